@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+struct sqlite3;
+
+// The one connection to the database file. It creates the file with every table on first use,
+// holds the file exclusively while the program runs (a second copy is refused), and is the only
+// class besides the record set that talks to SQLite.
+class Database {
+public:
+    enum class OpenError {
+        None,
+        NotADatabase, // the file is not a database of ours
+        Damaged,      // the file is a database but cannot be read
+        Locked,       // another running copy holds it
+        TooNew,       // written by a later version of the program
+        CannotCreate, // the folder does not take a new file
+    };
+
+    // Opens the file at `path`, creating it with every table when it is missing. An existing file
+    // is never recreated or overwritten; on an error nothing in it has changed.
+    static std::unique_ptr<Database> open(const QString& path, OpenError* error = nullptr);
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return m_path; }
+    SQLite::Database& connection() { return *m_db; }
+    sqlite3* handle() const;
+
+    // Runs a statement in the classic dialect (or plain SQLite when `translate` is false).
+    bool execute(const QString& sql, const QVariantList& params = {}, QString* error = nullptr, bool translate = true);
+    // The first column of the first row of a query, or a null value.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
+
+    // A unit of work of many rows: all or nothing. Commits only through commit(); a scope left
+    // without it rolls back. Nests as a savepoint.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        bool commit();
+
+    private:
+        Database& m_db;
+        QString m_name;
+        bool m_done = false;
+    };
+
+    // The process-wide connection the windows use.
+    static Database* current();
+    static void setCurrent(Database* db);
+
+private:
+    explicit Database(std::unique_ptr<SQLite::Database> db, QString path);
+    int m_savepointDepth = 0;
+    std::unique_ptr<SQLite::Database> m_db;
+    QString m_path;
+};
+
+// Binds Qt values to a statement's parameters: dates as yyyy-MM-dd text, null as NULL.
+namespace SQLite {
+class Statement;
+}
+void bindValues(SQLite::Statement& statement, const QVariantList& params);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+
+// Dates are typed and shown as year-month-day. These helpers are the one parser that the engine,
+// the date entry check and the SQL dialect share, so a date typed in a box is read the same way
+// everywhere.
+
+// Year-month-day with a four-digit year and a one- or two-digit month and day, separated by "-"
+// or "/" (2003-1-5, 2003-01-05, 2003/1/5), optionally followed by a time of day. Blanks around the
+// text are ignored. Anything else, or a day that does not exist, yields nothing.
+std::optional<QDate> parseDateText(const QString& text);
+
+// Hours, minutes and optional seconds: 8:05, 08:05:30.
+std::optional<QTime> parseTimeText(const QString& text);
+
+// The stored form of a date: yyyy-MM-dd.
+QString isoDate(const QDate& date);
+
+// A value that may be a date (QDate, QDateTime or date text) as a date.
+std::optional<QDate> toDate(const QVariant& value);

@@ -1,0 +1,865 @@
+#include "RecordSet.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "SqlDialect.h"
+#include "VbFormat.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+#include <unordered_set>
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QLatin1String("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+FieldType typeFromDeclaration(const QString& declared)
+{
+    const QString upper = declared.toUpper();
+    if (upper.startsWith(QLatin1String("MEMO")))
+        return FieldType::Memo;
+    if (upper.startsWith(QLatin1String("DATE")))
+        return FieldType::Date;
+    if (upper.startsWith(QLatin1String("TIME")))
+        return FieldType::Time;
+    if (upper.startsWith(QLatin1String("CURRENCY")))
+        return FieldType::Currency;
+    if (upper.startsWith(QLatin1String("BOOLEAN")))
+        return FieldType::Boolean;
+    if (upper.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("DOUB")) ||
+        upper.contains(QLatin1String("FLOA")) || upper.contains(QLatin1String("NUM")))
+        return FieldType::Number;
+    return FieldType::Text;
+}
+
+bool isNumeric(FieldType type)
+{
+    return type == FieldType::Integer || type == FieldType::Number || type == FieldType::Currency ||
+           type == FieldType::Boolean;
+}
+
+// A stored column value as the windows see it: dates as QDate, numbers as numbers.
+QVariant readColumn(const SQLite::Column& column, FieldType type, bool typed)
+{
+    switch (column.getType()) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (typed && (type == FieldType::Number || type == FieldType::Currency))
+            return double(column.getInt64());
+        return QVariant::fromValue<qlonglong>(column.getInt64());
+    case SQLITE_FLOAT:
+        if (typed && type == FieldType::Integer)
+            return QVariant::fromValue<qlonglong>(std::llround(column.getDouble()));
+        return column.getDouble();
+    default: {
+        const QString text = QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
+        if (typed && type == FieldType::Date) {
+            if (const auto date = parseDateText(text))
+                return *date;
+        } else if (typed && type == FieldType::Time) {
+            if (const auto time = parseTimeText(text))
+                return *time;
+        }
+        return text;
+    }
+    }
+}
+
+// Converts a written value to a field's type; nothing when it does not convert.
+std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString text = isText ? value.toString().trimmed() : QString();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QVariant(plainText(value));
+    case FieldType::Date:
+        if (const auto date = toDate(value))
+            return QVariant(*date);
+        return std::nullopt;
+    case FieldType::Time: {
+        if (value.typeId() == QMetaType::QTime)
+            return value;
+        if (value.typeId() == QMetaType::QDateTime)
+            return QVariant(value.toDateTime().time());
+        if (const auto time = parseTimeText(text))
+            return QVariant(*time);
+        const int space = int(text.indexOf(u' '));
+        if (space > 0 && parseDateText(text.left(space)))
+            if (const auto time = parseTimeText(text.mid(space + 1)))
+                return QVariant(*time);
+        return std::nullopt;
+    }
+    case FieldType::Integer:
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Boolean: {
+        bool ok = false;
+        double number = 0;
+        if (isText)
+            number = text.toDouble(&ok);
+        else if (value.typeId() == QMetaType::Bool)
+            number = value.toBool() ? 1 : 0, ok = true;
+        else if (value.canConvert<double>() && value.typeId() != QMetaType::QDate)
+            number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return std::nullopt;
+        if (type == FieldType::Integer || type == FieldType::Boolean)
+            return QVariant::fromValue<qlonglong>(std::llround(number));
+        return QVariant(number);
+    }
+    }
+    return std::nullopt;
+}
+
+struct Criteria {
+    QString field;
+    QString op; // = <> < > <= >= like
+    QString value;
+    bool dateDelimited = false;
+};
+
+std::optional<Criteria> parseCriteria(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*\[?(\w+)\]?\s*(<=|>=|<>|=|<|>|\blike\b)\s*(.*?)\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const auto match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    Criteria c{match.captured(1), match.captured(2).toLower(), match.captured(3)};
+    QString v = c.value;
+    if (v.size() >= 2 && v.startsWith(u'#') && v.endsWith(u'#')) {
+        c.value = v.mid(1, v.size() - 2);
+        c.dateDelimited = true;
+    } else if (v.size() >= 2 && (v.startsWith(u'\'') || v.startsWith(u'"')) && v.endsWith(v.at(0))) {
+        const QChar quote = v.at(0);
+        c.value = v.mid(1, v.size() - 2).replace(QString(2, quote), QString(quote));
+    }
+    return c;
+}
+
+QRegularExpression likePattern(const QString& pattern)
+{
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == u'%' || c == u'*')
+            rx += QLatin1String(".*");
+        else if (c == u'_' || c == u'?')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : a.toDate() > b.toDate() ? 1 : 0;
+    bool okA = false, okB = false;
+    const double da = a.toDouble(&okA), db = b.toDouble(&okB);
+    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+        return da < db ? -1 : da > db ? 1 : 0;
+    return plainText(a).compare(plainText(b), Qt::CaseInsensitive);
+}
+
+bool matches(const QVariant& cell, const QString& op, const QVariant& wanted, const QRegularExpression& like)
+{
+    if (op == QLatin1String("like"))
+        return !cell.isNull() && like.match(plainText(cell)).hasMatch();
+    if (cell.isNull() || wanted.isNull())
+        return false;
+    const int c = compareValues(cell, wanted);
+    if (op == QLatin1String("="))
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == QLatin1String("<"))
+        return c < 0;
+    if (op == QLatin1String(">"))
+        return c > 0;
+    if (op == QLatin1String("<="))
+        return c <= 0;
+    return c >= 0;
+}
+
+// "select * from T [where ...] [order by ...]" or a plain column list: rows of one table that can
+// be written back. Anything else is read as a whole.
+struct SimpleSelect {
+    QString table;
+    QStringList columns; // empty for *
+    QString clauses;     // translated where / order by
+};
+
+std::optional<SimpleSelect> parseSimpleSelect(const QString& sql)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+\[?(\w+)\]?(\s+(?:where|order)\b.*?)?\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto match = form.match(sql);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString clauses = match.captured(3);
+    static const QRegularExpression notSimple(QStringLiteral(R"(\b(group|having|join|union|select|from)\b|,\s*\w+\s*(where|$))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (notSimple.match(clauses).hasMatch())
+        return std::nullopt;
+    SimpleSelect s{match.captured(2), {}, translateSql(clauses)};
+    const QString list = match.captured(1).trimmed();
+    if (list != QLatin1String("*")) {
+        static const QRegularExpression plainColumn(QStringLiteral(R"(^\s*(?:\w+\.)?\[?(\w+)\]?\s*$)"));
+        for (const QString& part : list.split(u',')) {
+            const auto column = plainColumn.match(part);
+            if (!column.hasMatch())
+                return std::nullopt;
+            s.columns << column.captured(1);
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db)
+{
+}
+
+RecordSet::~RecordSet()
+{
+    if (m_open)
+        flushPending();
+}
+
+bool RecordSet::fail(const QString& message) const
+{
+    m_error = message;
+    return false;
+}
+
+bool RecordSet::open(const QString& source)
+{
+    if (m_open)
+        flushPending();
+    m_source = source;
+    emit modelAboutToBeReset();
+    const bool ok = load();
+    emit modelReset();
+    setPosition(recordCount() > 0 ? 0 : -1);
+    emit moveComplete();
+    return ok;
+}
+
+bool RecordSet::requery()
+{
+    return open(m_source);
+}
+
+void RecordSet::close()
+{
+    if (m_open)
+        flushPending();
+    emit modelAboutToBeReset();
+    m_open = false;
+    m_keyset = false;
+    m_keys.clear();
+    m_rows.clear();
+    m_columns.clear();
+    m_edits.clear();
+    m_newRow = false;
+    m_pos = -1;
+    invalidateCache();
+    emit modelReset();
+}
+
+bool RecordSet::load()
+{
+    m_open = false;
+    m_keyset = false;
+    m_table.clear();
+    m_keys.clear();
+    m_rows.clear();
+    m_columns.clear();
+    m_edits.clear();
+    m_newRow = false;
+    m_onDeleted = false;
+    m_pos = -1;
+    invalidateCache();
+
+    const QString source = m_source.trimmed();
+    static const QRegularExpression bareName(QStringLiteral(R"(^\[?(\w+)\]?$)"));
+    if (const auto name = bareName.match(source); name.hasMatch())
+        return loadKeyset(name.captured(1), QString());
+    if (const auto simple = parseSimpleSelect(source)) {
+        if (simple->columns.isEmpty())
+            return loadKeyset(simple->table, simple->clauses);
+        // A column list: only those columns, still written back by row id.
+        if (loadKeyset(simple->table, simple->clauses)) {
+            QVector<Column> chosen;
+            for (const QString& wanted : simple->columns) {
+                const auto it = std::find_if(m_columns.begin(), m_columns.end(), [&](const Column& c) {
+                    return c.name.compare(wanted, Qt::CaseInsensitive) == 0;
+                });
+                if (it == m_columns.end())
+                    return loadStatic(source);
+                chosen << *it;
+            }
+            m_columns = chosen;
+            return true;
+        }
+    }
+    return loadStatic(source);
+}
+
+bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
+{
+    try {
+        SQLite::Database& db = m_db.connection();
+        SQLite::Statement info(db, "SELECT name, type FROM pragma_table_info(?)");
+        info.bind(1, table.toStdString());
+        while (info.executeStep())
+            m_columns.append({QString::fromStdString(info.getColumn(0).getString()),
+                              typeFromDeclaration(QString::fromStdString(info.getColumn(1).getString()))});
+        if (m_columns.isEmpty())
+            return fail(QStringLiteral("no such table: %1").arg(table));
+        m_table = table;
+        QString order = clauses;
+        // Ties keep the order of entry.
+        if (order.contains(QRegularExpression(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption)))
+            order += QStringLiteral(", rowid");
+        else
+            order += QStringLiteral(" ORDER BY rowid");
+        m_keySql = QStringLiteral("SELECT rowid FROM %1 %2").arg(quoted(table), order);
+        SQLite::Statement keys(db, m_keySql.toStdString());
+        m_keys.reserve(1024);
+        while (keys.executeStep())
+            m_keys.push_back(keys.getColumn(0).getInt64());
+        m_keyset = true;
+        m_open = true;
+        return true;
+    } catch (const std::exception& e) {
+        m_columns.clear();
+        m_keys.clear();
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+bool RecordSet::loadStatic(const QString& sql)
+{
+    m_columns.clear();
+    try {
+        SQLite::Statement query(m_db.connection(), translateSql(sql).toStdString());
+        const int n = query.getColumnCount();
+        QVector<bool> typed(n);
+        for (int i = 0; i < n; ++i) {
+            const char* declared = nullptr;
+            try {
+                declared = query.getColumnDeclaredType(i);
+            } catch (const SQLite::Exception&) {
+                // A computed column has no declared type.
+            }
+            typed[i] = declared != nullptr;
+            m_columns.append({QString::fromUtf8(query.getColumnName(i)),
+                              declared ? typeFromDeclaration(QString::fromUtf8(declared)) : FieldType::Text});
+        }
+        while (query.executeStep()) {
+            Row row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = readColumn(query.getColumn(i), m_columns[i].type, typed[i]);
+            m_rows.push_back(std::move(row));
+        }
+        m_open = true;
+        return true;
+    } catch (const std::exception& e) {
+        m_rows.clear();
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+int RecordSet::storedCount() const
+{
+    return int(m_keyset ? m_keys.size() : m_rows.size());
+}
+
+int RecordSet::recordCount() const
+{
+    return storedCount() + (m_newRow ? 1 : 0);
+}
+
+int RecordSet::absolutePosition() const
+{
+    if (m_onDeleted)
+        return PosUnknown;
+    if (recordCount() == 0)
+        return PosUnknown;
+    if (m_pos < 0)
+        return PosBOF;
+    if (m_pos >= recordCount())
+        return PosEOF;
+    return m_pos + 1;
+}
+
+bool RecordSet::bof() const
+{
+    return recordCount() == 0 || (m_pos < 0 && !m_onDeleted);
+}
+
+bool RecordSet::eof() const
+{
+    return recordCount() == 0 || m_pos >= recordCount();
+}
+
+bool RecordSet::hasCurrent() const
+{
+    return m_open && !m_onDeleted && m_pos >= 0 && m_pos < recordCount();
+}
+
+int RecordSet::currentIndex() const
+{
+    return hasCurrent() ? m_pos : -1;
+}
+
+bool RecordSet::setPosition(int pos)
+{
+    m_onDeleted = false;
+    m_pos = std::clamp(pos, -1, recordCount());
+    return hasCurrent();
+}
+
+bool RecordSet::moveFirst()
+{
+    flushPending();
+    const bool ok = setPosition(recordCount() > 0 ? 0 : -1);
+    emit moveComplete();
+    return ok;
+}
+
+bool RecordSet::moveLast()
+{
+    flushPending();
+    const bool ok = setPosition(recordCount() - 1);
+    emit moveComplete();
+    return ok;
+}
+
+bool RecordSet::moveNext()
+{
+    if (eof() && !m_onDeleted)
+        return fail(QStringLiteral("past the last row"));
+    const bool wasDeleted = m_onDeleted;
+    const int from = m_pos;
+    flushPending();
+    const bool ok = setPosition(wasDeleted ? from : from + 1);
+    emit moveComplete();
+    return ok;
+}
+
+bool RecordSet::movePrevious()
+{
+    if (bof() && !m_onDeleted)
+        return fail(QStringLiteral("before the first row"));
+    const int from = m_pos;
+    flushPending();
+    const bool ok = setPosition(from - 1);
+    emit moveComplete();
+    return ok;
+}
+
+bool RecordSet::move(int rowsFromFirst)
+{
+    return moveToIndex(rowsFromFirst);
+}
+
+bool RecordSet::moveToIndex(int index)
+{
+    flushPending();
+    const bool ok = setPosition(index < 0 ? -1 : std::min(index, recordCount()));
+    emit moveComplete();
+    return ok;
+}
+
+QString RecordSet::fieldName(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].name : QString();
+}
+
+int RecordSet::fieldIndex(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+FieldType RecordSet::fieldType(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].type : FieldType::Text;
+}
+
+QVariant RecordSet::value(int column) const
+{
+    if (!hasCurrent() || column < 0 || column >= m_columns.size()) {
+        fail(QStringLiteral("no current row or no such field"));
+        return {};
+    }
+    return valueAt(m_pos, column);
+}
+
+QVariant RecordSet::value(const QString& field) const
+{
+    return value(fieldIndex(field));
+}
+
+QVariant RecordSet::valueAt(int index, int column) const
+{
+    if (index == m_pos && !m_onDeleted) {
+        const auto edit = m_edits.constFind(column);
+        if (edit != m_edits.constEnd())
+            return *edit;
+    }
+    if (index >= storedCount())
+        return {};
+    return readStored(index, column);
+}
+
+QVariant RecordSet::readStored(int index, int column) const
+{
+    if (index < 0 || column < 0 || column >= m_columns.size())
+        return {};
+    if (!m_keyset)
+        return index < int(m_rows.size()) ? m_rows[index].value(column) : QVariant();
+    const Row* row = fetchRow(index);
+    return row ? row->value(column) : QVariant();
+}
+
+const RecordSet::Row* RecordSet::fetchRow(int index) const
+{
+    const int page = index / kPageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        const int first = page * kPageSize;
+        const int last = std::min(storedCount(), first + kPageSize);
+        QStringList ids;
+        for (int i = first; i < last; ++i)
+            ids << QString::number(m_keys[i]);
+        QStringList names;
+        for (const Column& c : m_columns)
+            names << quoted(c.name);
+        QHash<qint64, Row> byId;
+        try {
+            SQLite::Statement query(m_db.connection(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                                           .arg(names.join(u','), quoted(m_table), ids.join(u','))
+                                                           .toStdString());
+            while (query.executeStep()) {
+                Row row(m_columns.size());
+                for (int c = 0; c < m_columns.size(); ++c)
+                    row[c] = readColumn(query.getColumn(c + 1), m_columns[c].type, true);
+                byId.insert(query.getColumn(0).getInt64(), row);
+            }
+        } catch (const std::exception& e) {
+            m_error = QString::fromUtf8(e.what());
+        }
+        QVector<Row> rows;
+        rows.reserve(last - first);
+        for (int i = first; i < last; ++i)
+            rows.append(byId.value(m_keys[i], Row(m_columns.size())));
+        if (m_pages.size() >= kMaxPages && !m_pageOrder.isEmpty())
+            m_pages.remove(m_pageOrder.takeFirst());
+        it = m_pages.insert(page, rows);
+    } else {
+        m_pageOrder.removeOne(page);
+    }
+    m_pageOrder.append(page);
+    const int offset = index - page * kPageSize;
+    return offset < it->size() ? &(*it)[offset] : nullptr;
+}
+
+void RecordSet::invalidateCache()
+{
+    m_pages.clear();
+    m_pageOrder.clear();
+}
+
+bool RecordSet::setValue(int column, const QVariant& value)
+{
+    if (!hasCurrent())
+        return fail(QStringLiteral("no current row"));
+    if (column < 0 || column >= m_columns.size())
+        return fail(QStringLiteral("no such field"));
+    if (!m_keyset)
+        return fail(QStringLiteral("the record set is read-only"));
+    const auto converted = convertForField(value, m_columns[column].type);
+    if (!converted)
+        return fail(QStringLiteral("type mismatch: %1").arg(m_columns[column].name));
+    m_edits.insert(column, *converted);
+    emit rowsChanged(m_pos, m_pos);
+    return true;
+}
+
+bool RecordSet::setValue(const QString& field, const QVariant& value)
+{
+    const int column = fieldIndex(field);
+    if (column < 0)
+        return fail(QStringLiteral("no such field: %1").arg(field));
+    return setValue(column, value);
+}
+
+bool RecordSet::hasPendingChange() const
+{
+    return !m_edits.isEmpty() || m_newRow;
+}
+
+bool RecordSet::addNew()
+{
+    if (!m_open || !m_keyset)
+        return fail(QStringLiteral("the record set is read-only"));
+    flushPending();
+    const int index = storedCount();
+    emit rowsAboutToBeInserted(index, index);
+    m_newRow = true;
+    m_edits.clear();
+    emit rowsInserted(index, index);
+    setPosition(index);
+    return true;
+}
+
+bool RecordSet::update()
+{
+    if (!m_keyset)
+        return m_edits.isEmpty() && !m_newRow ? true : fail(QStringLiteral("the record set is read-only"));
+    const bool newRow = isNewRow();
+    if (m_edits.isEmpty() && !newRow)
+        return true;
+    if (!hasCurrent())
+        return fail(QStringLiteral("no current row"));
+    QStringList names;
+    QVariantList values;
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
+        names << quoted(m_columns[it.key()].name);
+        values << it.value();
+    }
+    try {
+        SQLite::Database& db = m_db.connection();
+        if (newRow) {
+            QString sql;
+            if (names.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
+            } else {
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoted(m_table), names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+            }
+            SQLite::Statement insert(db, sql.toStdString());
+            bindValues(insert, values);
+            insert.exec();
+            m_keys.push_back(db.getLastInsertRowid());
+            m_newRow = false;
+        } else {
+            QStringList sets;
+            for (const QString& name : names)
+                sets << name + QStringLiteral("=?");
+            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                             .arg(quoted(m_table), sets.join(u','))
+                                             .toStdString());
+            values << QVariant::fromValue<qlonglong>(m_keys[m_pos]);
+            bindValues(change, values);
+            change.exec();
+        }
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    m_edits.clear();
+    m_pages.remove(m_pos / kPageSize);
+    m_pageOrder.removeOne(m_pos / kPageSize);
+    emit rowsChanged(m_pos, m_pos);
+    return true;
+}
+
+void RecordSet::cancelUpdate()
+{
+    m_edits.clear();
+    if (m_newRow) {
+        const int index = storedCount();
+        emit rowsAboutToBeRemoved(index, index);
+        m_newRow = false;
+        emit rowsRemoved(index, index);
+        if (m_pos >= index)
+            m_pos = recordCount();
+    } else if (hasCurrent()) {
+        emit rowsChanged(m_pos, m_pos);
+    }
+}
+
+void RecordSet::flushPending()
+{
+    if (!hasPendingChange())
+        return;
+    // A new row nobody wrote into is dropped rather than stored empty; a change the table
+    // refuses is dropped so that the move can go on.
+    if ((isNewRow() && m_edits.isEmpty()) || !update())
+        cancelUpdate();
+}
+
+bool RecordSet::deleteCurrent()
+{
+    if (!hasCurrent())
+        return fail(QStringLiteral("no current row"));
+    if (!m_keyset)
+        return fail(QStringLiteral("the record set is read-only"));
+    const int index = m_pos;
+    if (isNewRow()) {
+        emit rowsAboutToBeRemoved(index, index);
+        m_edits.clear();
+        m_newRow = false;
+    } else {
+        m_edits.clear();
+        try {
+            SQLite::Statement remove(m_db.connection(),
+                                     QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(m_table)).toStdString());
+            remove.bind(1, static_cast<int64_t>(m_keys[index]));
+            remove.exec();
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        emit rowsAboutToBeRemoved(index, index);
+        m_keys.erase(m_keys.begin() + index);
+        invalidateCache();
+    }
+    emit rowsRemoved(index, index);
+    m_pos = index;
+    m_onDeleted = true;
+    return true;
+}
+
+bool RecordSet::find(const QString& criteria, bool fromFirst)
+{
+    flushPending();
+    const auto c = parseCriteria(criteria);
+    const int column = c ? fieldIndex(c->field) : -1;
+    if (!c || column < 0)
+        return fail(QStringLiteral("criteria not understood: %1").arg(criteria));
+    int start = fromFirst ? 0 : m_pos;
+    if (start < 0)
+        start = 0;
+    const int count = recordCount();
+    const FieldType type = m_columns[column].type;
+
+    QVariant wanted;
+    if (c->op != QLatin1String("like")) {
+        if (type == FieldType::Date || c->dateDelimited) {
+            const auto date = parseDateText(c->value);
+            wanted = date ? QVariant(*date) : QVariant(c->value);
+        } else if (isNumeric(type)) {
+            bool ok = false;
+            const double d = c->value.toDouble(&ok);
+            wanted = ok ? QVariant(d) : QVariant(c->value);
+        } else {
+            wanted = c->value;
+        }
+    }
+
+    int found = count;
+    if (m_keyset) {
+        // The table answers which rows match; the scan from the start then finds the first of them.
+        const QString predicate = c->op == QLatin1String("like")
+                                      ? QStringLiteral("%1 LIKE ?").arg(quoted(m_columns[column].name))
+                                      : QStringLiteral("%1 %2 ?").arg(quoted(m_columns[column].name), c->op);
+        QVariant bound = wanted;
+        if (c->op == QLatin1String("like"))
+            bound = QString(c->value).replace(u'*', u'%').replace(u'?', u'_');
+        std::unordered_set<qint64> hits;
+        try {
+            SQLite::Statement query(
+                m_db.connection(),
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoted(m_table), predicate).toStdString());
+            bindValues(query, {bound});
+            while (query.executeStep())
+                hits.insert(query.getColumn(0).getInt64());
+        } catch (const std::exception& e) {
+            m_error = QString::fromUtf8(e.what());
+        }
+        for (int i = start; i < storedCount() && !hits.empty(); ++i) {
+            if (hits.count(m_keys[i])) {
+                found = i;
+                break;
+            }
+        }
+    } else {
+        const QRegularExpression like = likePattern(c->value);
+        for (int i = start; i < int(m_rows.size()); ++i) {
+            if (matches(m_rows[i].value(column), c->op, wanted, like)) {
+                found = i;
+                break;
+            }
+        }
+    }
+    setPosition(found);
+    emit moveComplete();
+    return found < count;
+}
+
+bool RecordSet::adjustFieldFrom(int index, const QString& field, double delta)
+{
+    const int column = fieldIndex(field);
+    if (!m_keyset || column < 0)
+        return fail(QStringLiteral("cannot renumber"));
+    flushPending();
+    index = std::max(index, 0);
+    const int last = storedCount();
+    if (index >= last)
+        return true;
+    const QString name = quoted(m_columns[column].name);
+    try {
+        Database::Transaction tx(m_db);
+        SQLite::Database& db = m_db.connection();
+        const bool ascending = std::is_sorted(m_keys.begin() + index, m_keys.end());
+        const qint64 tail = db.execAndGet(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid >= %2")
+                                              .arg(quoted(m_table))
+                                              .arg(m_keys[index])
+                                              .toStdString())
+                                .getInt64();
+        if (ascending && tail == last - index) {
+            // The rows from here on are exactly the table's rows from this id on.
+            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?")
+                                             .arg(quoted(m_table), name)
+                                             .toStdString());
+            change.bind(1, delta);
+            change.bind(2, static_cast<int64_t>(m_keys[index]));
+            change.exec();
+        } else {
+            for (int from = index; from < last; from += 500) {
+                QStringList ids;
+                for (int i = from; i < std::min(last, from + 500); ++i)
+                    ids << QString::number(m_keys[i]);
+                SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid IN (%3)")
+                                                 .arg(quoted(m_table), name, ids.join(u','))
+                                                 .toStdString());
+                change.bind(1, delta);
+                change.exec();
+            }
+        }
+        if (!tx.commit())
+            return fail(QStringLiteral("commit failed"));
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    invalidateCache();
+    emit rowsChanged(index, last - 1);
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// The tables of the database file, their fields in stored order, and the rows of the data
+// dictionary that describe them. This is the one place that knows the shape of the file.
+
+enum class FieldType {
+    Text,     // short text
+    Memo,     // long text
+    Date,     // calendar day, stored as yyyy-MM-dd
+    Time,     // time of day, stored as HH:mm:ss
+    Integer,  // whole number
+    Number,   // floating number
+    Currency, // amount in yuan
+    Boolean,
+};
+
+struct FieldDef {
+    const char* name;
+    FieldType type;
+    const char* caption = nullptr; // Chinese caption for the dictionary; nullptr keeps it out
+    int width = 0;                 // display width in characters; 0 takes the type's default
+    bool required = false;         // neither null nor empty
+    bool unique = false;
+};
+
+struct TableDef {
+    const char* name;
+    const char* caption;  // Chinese caption for the dictionary; nullptr when users may not query it
+    std::vector<FieldDef> fields;
+};
+
+// The schema version stored in PRAGMA user_version; raise it with a migration step.
+inline constexpr int kSchemaVersion = 1;
+
+// Every table, record tables in the order of the main window's menus (the dictionary lists them
+// so), followed by the system tables.
+const std::vector<TableDef>& schemaTables();
+
+const TableDef* findTableDef(QStringView name);
+const FieldDef* findFieldDef(const TableDef& table, QStringView field);
+
+// The dictionary's type code of a field: "fd", "fi", "fn", "fc", "ft" or "fm".
+QString dictionaryTypeCode(FieldType type);
+// The display width the dictionary lists for a field.
+int dictionaryWidth(const FieldDef& field);

@@ -1,0 +1,337 @@
+#include "SqlDialect.h"
+
+#include "DateText.h"
+#include "VbFormat.h"
+
+#include <QList>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace {
+
+enum class TokenKind { Space, Word, Quoted, String, DateLiteral, Number, Symbol };
+
+struct Token {
+    TokenKind kind;
+    QString text;
+};
+
+QList<Token> tokenize(const QString& sql)
+{
+    QList<Token> tokens;
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+            tokens.append({TokenKind::Space, sql.mid(start, i - start)});
+        } else if (c == u'\'' || c == u'"') {
+            // A string literal; the quote doubled stands for itself.
+            ++i;
+            QString value;
+            while (i < n) {
+                if (sql.at(i) == c) {
+                    if (i + 1 < n && sql.at(i + 1) == c) {
+                        value += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql.at(i++);
+            }
+            tokens.append({TokenKind::String, value});
+        } else if (c == u'#') {
+            const int close = int(sql.indexOf(u'#', i + 1));
+            if (close < 0) {
+                tokens.append({TokenKind::Symbol, QString(c)});
+                ++i;
+            } else {
+                tokens.append({TokenKind::DateLiteral, sql.mid(i + 1, close - i - 1)});
+                i = close + 1;
+            }
+        } else if (c == u'[') {
+            const int close = int(sql.indexOf(u']', i + 1));
+            const int end = close < 0 ? n : close;
+            tokens.append({TokenKind::Quoted, sql.mid(i + 1, end - i - 1)});
+            i = end + 1;
+        } else if (c.isLetter() || c == u'_') {
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_'))
+                ++i;
+            tokens.append({TokenKind::Word, sql.mid(start, i - start)});
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql.at(i + 1).isDigit())) {
+            while (i < n && (sql.at(i).isDigit() || sql.at(i) == u'.'))
+                ++i;
+            tokens.append({TokenKind::Number, sql.mid(start, i - start)});
+        } else if ((c == u'<' || c == u'>' || c == u'!' || c == u'|') && i + 1 < n &&
+                   (sql.at(i + 1) == u'=' || sql.at(i + 1) == u'>' || sql.at(i + 1) == u'|')) {
+            tokens.append({TokenKind::Symbol, sql.mid(i, 2)});
+            i += 2;
+        } else {
+            tokens.append({TokenKind::Symbol, QString(c)});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+const QSet<QString>& textFunctions()
+{
+    static const QSet<QString> names = {"mid",   "left",  "right", "trim", "ltrim", "rtrim", "format",
+                                        "ucase", "lcase", "upper", "lower", "str",  "chr",   "space"};
+    return names;
+}
+
+int previousSolid(const QList<Token>& tokens, int index)
+{
+    for (int i = index - 1; i >= 0; --i)
+        if (tokens.at(i).kind != TokenKind::Space)
+            return i;
+    return -1;
+}
+
+int nextSolid(const QList<Token>& tokens, int index)
+{
+    for (int i = index + 1; i < tokens.size(); ++i)
+        if (tokens.at(i).kind != TokenKind::Space)
+            return i;
+    return -1;
+}
+
+// Whether the operand that ends at token `last` yields text: a string literal or a call of a
+// function that returns text.
+bool operandBeforeIsText(const QList<Token>& tokens, int last)
+{
+    if (last < 0)
+        return false;
+    const Token& t = tokens.at(last);
+    if (t.kind == TokenKind::String)
+        return true;
+    if (t.kind == TokenKind::Symbol && t.text == QLatin1String(")")) {
+        int depth = 0;
+        for (int i = last; i >= 0; --i) {
+            if (tokens.at(i).kind != TokenKind::Symbol)
+                continue;
+            if (tokens.at(i).text == QLatin1String(")"))
+                ++depth;
+            else if (tokens.at(i).text == QLatin1String("(") && --depth == 0) {
+                const int name = previousSolid(tokens, i);
+                return name >= 0 && tokens.at(name).kind == TokenKind::Word &&
+                       textFunctions().contains(tokens.at(name).text.toLower());
+            }
+        }
+    }
+    return false;
+}
+
+bool operandAfterIsText(const QList<Token>& tokens, int first)
+{
+    if (first < 0)
+        return false;
+    const Token& t = tokens.at(first);
+    if (t.kind == TokenKind::String)
+        return true;
+    if (t.kind == TokenKind::Word && textFunctions().contains(t.text.toLower())) {
+        const int open = nextSolid(tokens, first);
+        return open >= 0 && tokens.at(open).text == QLatin1String("(");
+    }
+    return false;
+}
+
+QString renderDateLiteral(const QString& inside)
+{
+    if (const auto date = parseDateText(inside)) {
+        const QString text = inside.trimmed();
+        const int space = int(text.indexOf(u' '));
+        if (space > 0) {
+            if (const auto time = parseTimeText(text.mid(space + 1)); time && *time != QTime(0, 0))
+                return quoteSqlText(isoDate(*date) + u' ' + time->toString(QStringLiteral("HH:mm:ss")));
+        }
+        return quoteSqlText(isoDate(*date));
+    }
+    if (const auto time = parseTimeText(inside))
+        return quoteSqlText(time->toString(QStringLiteral("HH:mm:ss")));
+    // Not a date: keep the text so that the comparison finds nothing rather than everything.
+    return quoteSqlText(inside);
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QLatin1String("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// --- functions SQLite lacks -------------------------------------------------------------------
+
+QString argText(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+void resultText(sqlite3_context* context, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QVariant argVariant(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return argText(value);
+    }
+}
+
+void sqlMid(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = argText(argv[0]);
+    const int start = std::max(1, sqlite3_value_int(argv[1]));
+    const int length = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : int(text.size());
+    resultText(context, text.mid(start - 1, length));
+}
+
+void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, argText(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
+}
+
+void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, argText(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
+}
+
+void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, vbFormat(argVariant(argv[0]), argc > 1 ? argText(argv[1]) : QString()));
+}
+
+void sqlDatePart(sqlite3_context* context, sqlite3_value** argv, int which)
+{
+    const auto date = parseDateText(argText(argv[0]));
+    if (!date) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int(context, which == 0 ? date->year() : which == 1 ? date->month() : date->day());
+}
+
+} // namespace
+
+QString escapeSqlText(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(u'\'', QLatin1String("''"));
+    return escaped;
+}
+
+QString quoteSqlText(const QString& value)
+{
+    return u'\'' + escapeSqlText(value) + u'\'';
+}
+
+QString translateSql(const QString& text)
+{
+    const QList<Token> tokens = tokenize(text);
+    QString out;
+    out.reserve(text.size() + 16);
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens.at(i);
+        switch (t.kind) {
+        case TokenKind::String:
+            out += quoteSqlText(t.text);
+            break;
+        case TokenKind::DateLiteral:
+            out += renderDateLiteral(t.text);
+            break;
+        case TokenKind::Quoted:
+            out += quoteIdentifier(t.text);
+            break;
+        case TokenKind::Word: {
+            const QString lower = t.text.toLower();
+            const int next = nextSolid(tokens, i);
+            const bool call = next >= 0 && tokens.at(next).text == QLatin1String("(");
+            if (call && lower == QLatin1String("ucase"))
+                out += QLatin1String("upper");
+            else if (call && lower == QLatin1String("lcase"))
+                out += QLatin1String("lower");
+            else if (call && lower == QLatin1String("len"))
+                out += QLatin1String("length");
+            // LEFT and RIGHT are join words to SQLite.
+            else if (call && lower == QLatin1String("left"))
+                out += QLatin1String("qb_left");
+            else if (call && lower == QLatin1String("right"))
+                out += QLatin1String("qb_right");
+            else if (!call && lower == QLatin1String("true"))
+                out += QLatin1String("1");
+            else if (!call && lower == QLatin1String("false"))
+                out += QLatin1String("0");
+            else
+                out += t.text;
+            break;
+        }
+        case TokenKind::Symbol:
+            if (t.text == QLatin1String("&")) {
+                out += QLatin1String("||");
+            } else if (t.text == QLatin1String("+") &&
+                       (operandBeforeIsText(tokens, previousSolid(tokens, i)) ||
+                        operandAfterIsText(tokens, nextSolid(tokens, i)))) {
+                out += QLatin1String("||");
+            } else {
+                out += t.text;
+            }
+            break;
+        default:
+            out += t.text;
+            break;
+        }
+    }
+    return out;
+}
+
+void registerSqlFunctions(sqlite3* handle)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(handle, "mid", 2, flags, nullptr, sqlMid, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "mid", 3, flags, nullptr, sqlMid, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "qb_left", 2, flags, nullptr, sqlLeft, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "qb_right", 2, flags, nullptr, sqlRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "format", 1, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "format", 2, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        handle, "year", 1, flags, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 0); }, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        handle, "month", 1, flags, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 1); }, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        handle, "day", 1, flags, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 2); }, nullptr, nullptr, nullptr);
+}

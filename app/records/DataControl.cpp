@@ -1,0 +1,84 @@
+#include "DataControl.h"
+
+#include "Database.h"
+#include "RecordSet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+DataControl::DataControl(QWidget* parent, Database* db) : QWidget(parent)
+{
+    Database* database = db ? db : Database::current();
+    Q_ASSERT(database);
+    m_recordset = new RecordSet(*database, this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    const auto arrow = [this, layout](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolTip(tip);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        return button;
+    };
+    m_first = arrow("navFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("第一条"));
+    m_previous = arrow("navPrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("上一条"));
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setFrameShape(QFrame::StyledPanel);
+    m_caption->setMinimumWidth(120);
+    layout->addWidget(m_caption, 1);
+    m_next = arrow("navNext", QStyle::SP_MediaSeekForward, QStringLiteral("下一条"));
+    m_last = arrow("navLast", QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"));
+
+    // Like the classic control, the arrows step one row past either end, leaving no current row.
+    connect(m_first, &QToolButton::clicked, m_recordset, &RecordSet::moveFirst);
+    connect(m_last, &QToolButton::clicked, m_recordset, &RecordSet::moveLast);
+    connect(m_next, &QToolButton::clicked, m_recordset, [this] {
+        if (!m_recordset->eof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+            m_recordset->moveNext();
+    });
+    connect(m_previous, &QToolButton::clicked, m_recordset, [this] {
+        if (!m_recordset->bof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+            m_recordset->movePrevious();
+    });
+    connect(m_recordset, &RecordSet::moveComplete, this, [this] {
+        updateArrows();
+        emit moveComplete();
+    });
+}
+
+DataControl::~DataControl() = default;
+
+bool DataControl::refresh()
+{
+    const bool ok = m_recordset->open(m_source);
+    emit refreshed();
+    return ok;
+}
+
+QString DataControl::caption() const
+{
+    return m_caption->text();
+}
+
+void DataControl::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+
+void DataControl::updateArrows()
+{
+    const bool any = m_recordset->recordCount() > 0;
+    m_first->setEnabled(any);
+    m_last->setEnabled(any);
+    m_previous->setEnabled(any && !m_recordset->bof());
+    m_next->setEnabled(any && !m_recordset->eof());
+}

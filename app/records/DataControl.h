@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class Database;
+class QLabel;
+class QToolButton;
+class RecordSet;
+
+// A window's data control: a record set on a table or SQL text, and a navigation bar with the
+// first, previous, next and last arrows around its caption. Every move of its record set is
+// announced as moveComplete().
+class DataControl : public QWidget {
+    Q_OBJECT
+public:
+    enum CommandType { CmdUnknown = 8, CmdText = 1, CmdTable = 2 };
+
+    explicit DataControl(QWidget* parent = nullptr, Database* db = nullptr);
+    ~DataControl() override;
+
+    void setRecordSource(const QString& source) { m_source = source; }
+    QString recordSource() const { return m_source; }
+    void setCommandType(int type) { m_commandType = type; }
+    int commandType() const { return m_commandType; }
+
+    // Runs the record source again; the first row becomes current.
+    bool refresh();
+    RecordSet* recordset() const { return m_recordset; }
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+
+signals:
+    void moveComplete();
+    void refreshed();
+
+private:
+    void updateArrows();
+
+    QString m_source;
+    int m_commandType = CmdTable;
+    RecordSet* m_recordset = nullptr;
+    QLabel* m_caption = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RecordSetModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class DataControl;
+
+// A grid on a data control: the columns a window declares, the control's rows, and the current
+// row kept in step both ways (choosing a row makes it current; a move selects the row).
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setDataControl(DataControl* control);
+    DataControl* dataControl() const { return m_control; }
+    void addColumn(const QString& dataField, const QString& caption, const QString& numberFormat = QString());
+    void setColumns(const QVector<RecordSetModel::ColumnSpec>& columns);
+    // Binds again to the control's record set, after its source changed.
+    void rebind();
+
+    RecordSetModel* recordModel() const { return m_model; }
+    QString cellText(int row, int column) const { return m_model->cellText(row, column); }
+
+signals:
+    // A click on a row, after it has become current.
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void followRecordSet();
+
+    RecordSetModel* m_model;
+    QPointer<DataControl> m_control;
+    bool m_syncing = false;
+};

@@ -1,0 +1,92 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class WidgetMessages : public MessageService {
+public:
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(request.text);
+        box.setWindowTitle(request.title.isEmpty() ? kAppTitle : request.title);
+        switch (request.icon) {
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        }
+        if (request.buttons == MsgButtons::Ok) {
+            box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            box.exec();
+            return MsgAnswer::Ok;
+        }
+        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(request.defaultButton == MsgDefault::First ? yes : no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        dialog.setOkButtonText(QStringLiteral("确定"));
+        dialog.setCancelButtonText(QStringLiteral("取消"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    }
+};
+
+MessageService* g_service = nullptr;
+
+} // namespace
+
+MessageService& messageService()
+{
+    static WidgetMessages widgets;
+    return g_service ? *g_service : widgets;
+}
+
+void setMessageService(MessageService* service)
+{
+    g_service = service;
+}
+
+MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, MsgDefault defaultButton)
+{
+    return messageService().show({text, title.isEmpty() ? kAppTitle : title, buttons, icon, defaultButton});
+}
+
+void notice(const QString& text)
+{
+    msgBox(text, MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+}
+
+bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton)
+{
+    return msgBox(text, MsgButtons::YesNo, MsgIcon::Question, title, defaultButton) == MsgAnswer::Yes;
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return messageService().input(prompt, title, defaultText);
+}

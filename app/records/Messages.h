@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes and the input dialog, behind one small interface so that tests answer them.
+// Every box has a text, a title, a button set, an icon and a default button; an empty title shows
+// the application title.
+
+inline const QString kAppTitle = QStringLiteral("云笺百事");
+
+// Titles of the record windows' boxes.
+inline const QString kTitleNotice = QStringLiteral("提示信息");
+inline const QString kTitleQuestion = QStringLiteral("询问信息");
+inline const QString kTitleConfirm = QStringLiteral("确认");
+inline const QString kTitleOperationError = QStringLiteral("操作误");
+
+// Texts of several lines join their pieces with line feed, line feed, carriage return.
+inline const QString kLineBreak = QStringLiteral("\n\n\r");
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { None, Information, Stop, Question, Exclamation };
+enum class MsgDefault { First, Second }; // Yes or No by default in a Yes/No box
+enum class MsgAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    MsgDefault defaultButton = MsgDefault::First;
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MsgAnswer show(const MessageRequest& request) = 0;
+    // A modal box with a prompt, a title and one line of text; Cancel yields the empty text.
+    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+MessageService& messageService();
+// Replaces the service (tests); nullptr restores the real message boxes.
+void setMessageService(MessageService* service);
+
+MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title = QString(),
+                 MsgDefault defaultButton = MsgDefault::First);
+// The notices of the record windows: OK, information icon, title 提示信息.
+void notice(const QString& text);
+// A Yes/No question; true on Yes.
+bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::First);
+QString inputBox(const QString& prompt, const QString& title = QStringLiteral("查询"),
+                 const QString& defaultText = QString());

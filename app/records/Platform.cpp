@@ -1,0 +1,68 @@
+#include "Platform.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+class DesktopPlatform : public Platform {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+
+    bool fileExists(const QString& path) const override { return QFileInfo(path).isFile(); }
+
+    bool hasPrinter() const override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+    bool showPrinterSetup(QWidget* parent) override
+    {
+        if (!hasPrinter())
+            return false;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("打印机设置"));
+        dialog.exec();
+        return true;
+    }
+
+    QString logonName() const override
+    {
+        QString name = qEnvironmentVariable("USER");
+        if (name.isEmpty())
+            name = qEnvironmentVariable("LOGNAME");
+        return name.left(255);
+    }
+
+    QString systemInfoProgram() const override
+    {
+        // The desktops' own system-information tools, most common first.
+        for (const char* candidate : {"gnome-system-monitor", "hardinfo", "kinfocenter", "xfce4-taskmanager",
+                                      "mate-system-monitor", "lxtask"}) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+            if (!path.isEmpty())
+                return path;
+        }
+        return QString();
+    }
+};
+
+Platform* g_platform = nullptr;
+
+} // namespace
+
+Platform& platform()
+{
+    static DesktopPlatform desktop;
+    return g_platform ? *g_platform : desktop;
+}
+
+void setPlatform(Platform* platform)
+{
+    g_platform = platform;
+}

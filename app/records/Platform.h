@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What the program asks of the desktop around it: starting other programs, the printers, the
+// log-on name, the system-information tool. Tests replace it.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Starts a program without waiting for it; false when it could not be started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments = {}) = 0;
+    virtual bool fileExists(const QString& path) const = 0;
+    virtual bool hasPrinter() const = 0;
+    // The printer-setup dialog; false when it cannot be shown.
+    virtual bool showPrinterSetup(QWidget* parent) = 0;
+    virtual QString logonName() const = 0;
+    // The desktop's system-information program, or an empty text when none is installed.
+    virtual QString systemInfoProgram() const = 0;
+};
+
+Platform& platform();
+void setPlatform(Platform* platform); // nullptr restores the real desktop

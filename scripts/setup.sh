@@ -1,0 +1,26 @@
+# Shared by scripts/run and scripts/test: install what is missing, configure and build.
+# Sourced, not run.
+
+QB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QB_BUILD="${QB_BUILD:-$QB_ROOT/build}"
+QB_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+             libqt6sql6-sqlite libsqlitecpp-dev libsqlite3-dev fonts-noto-cjk xvfb xauth)
+
+qb_install_packages() {
+    local missing=()
+    for p in "${QB_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+qb_build() {
+    local type="${QB_BUILD_TYPE:-RelWithDebInfo}"
+    cmake -S "$QB_ROOT" -B "$QB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${QB_CMAKE_ARGS:-} >/dev/null
+    cmake --build "$QB_BUILD" -j "$(nproc)"
+}

@@ -1,0 +1,163 @@
+#include "Database.h"
+#include "Schema.h"
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace {
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesEveryTable()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        auto db = Database::open(path);
+        QVERIFY(db);
+        for (const TableDef& table : schemaTables()) {
+            QVERIFY2(db->connection().tableExists(table.name), table.name);
+            SQLite::Statement info(db->connection(), "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+            info.bind(1, table.name);
+            int i = 0;
+            while (info.executeStep())
+                QCOMPARE(QString::fromStdString(info.getColumn(0).getString()),
+                         QString::fromUtf8(table.fields.at(i++).name));
+            QCOMPARE(i, int(table.fields.size()));
+        }
+        QCOMPARE(db->scalar("PRAGMA user_version", {}, false).toInt(), kSchemaVersion);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Unknown", {}, false).toInt(), 1);
+        QCOMPARE(db->scalar("SELECT txt FROM Unknown", {}, false).toString(), QString());
+        QVERIFY(!QFile::exists(path + ".new"));
+    }
+
+    void dictionaryDescribesTheTables()
+    {
+        TempDatabase t;
+        // Tables in menu order, the ledger's fields with their captions and codes.
+        const QStringList tables = t.rows("SELECT teName FROM Query WHERE trim(Type)='t' ORDER BY rowid");
+        QVERIFY(tables.indexOf("Friend") < tables.indexOf("Curency"));
+        QVERIFY(tables.contains("DayFee") && tables.contains("MonthFee") && tables.contains("YearFee"));
+        QVERIFY(tables.contains("Stock") && tables.contains("StockInf"));
+        QVERIFY(!tables.contains("Unknown") && !tables.contains("Query"));
+        QCOMPARE(t.rows("SELECT teName, tcName, Type, Lenth FROM Query WHERE teName LIKE 'Curency.%' ORDER BY rowid"),
+                 (QStringList{"Curency.Date|费用日期|fd|10", "Curency.OutIn|收入或支出|ft|20",
+                              "Curency.Item|费用项目|ft|20", "Curency.Class|费用类别|ft|20",
+                              "Curency.No|序号|fi|8", "Curency.Fee|费用数额|fc|8"}));
+        // Captions are unique within each table.
+        QCOMPARE(t.scalar("SELECT count(*) FROM (SELECT substr(teName, 1, instr(teName, '.')) AS t, tcName "
+                          "FROM Query WHERE Type LIKE 'f%' GROUP BY t, tcName HAVING count(*) > 1)")
+                     .toInt(),
+                 0);
+    }
+
+    void existingFileIsOpenedNotRecreated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        {
+            auto db = Database::open(path);
+            QVERIFY(db->execute("INSERT INTO Diary (Date, Weather) VALUES (#2003-1-5#, '晴')"));
+        }
+        auto db = Database::open(path);
+        QVERIFY(db);
+        QCOMPARE(db->scalar("SELECT Weather FROM Diary").toString(), QStringLiteral("晴"));
+    }
+
+    void foreignFilesAreRefusedUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("error");
+        QTest::newRow("text file") << QByteArray("这不是数据库\n", 19) << int(Database::OpenError::NotADatabase);
+        QTest::newRow("zeros") << QByteArray(8192, '\1') << int(Database::OpenError::NotADatabase);
+    }
+    void foreignFilesAreRefusedUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QByteArray before = digest(path);
+        Database::OpenError got;
+        QVERIFY(!Database::open(path, &got));
+        QCOMPARE(int(got), error);
+        QCOMPARE(digest(path), before);
+    }
+
+    void damagedFileIsRefusedUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        {
+            auto db = Database::open(path);
+            Database::Transaction tx(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
+            tx.commit();
+        }
+        // Scribble over pages in the middle of the file, keeping the header.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(16384, '\xA5'));
+        file.close();
+        const QByteArray before = digest(path);
+        Database::OpenError got;
+        QVERIFY(!Database::open(path, &got));
+        QCOMPARE(int(got), int(Database::OpenError::Damaged));
+        QCOMPARE(digest(path), before);
+    }
+
+    void secondCopyIsRefusedUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        auto first = Database::open(path);
+        QVERIFY(first);
+        QVERIFY(first->execute("INSERT INTO Diary (Weather) VALUES ('晴')"));
+        const QByteArray before = digest(path);
+        Database::OpenError got;
+        QVERIFY(!Database::open(path, &got));
+        QCOMPARE(int(got), int(Database::OpenError::Locked));
+        QCOMPARE(digest(path), before);
+        first.reset();
+        QVERIFY(Database::open(path)); // free again once the first copy has gone
+    }
+
+    void transactionIsAllOrNothing()
+    {
+        TempDatabase t;
+        {
+            Database::Transaction tx(t.db());
+            t.db().execute("INSERT INTO Diary (Weather) VALUES ('晴')");
+            t.db().execute("INSERT INTO Diary (Weather) VALUES ('雨')");
+        } // left without commit
+        QCOMPARE(t.scalar("SELECT count(*) FROM Diary").toInt(), 0);
+        {
+            Database::Transaction tx(t.db());
+            t.db().execute("INSERT INTO Diary (Weather) VALUES ('晴')");
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(t.scalar("SELECT count(*) FROM Diary").toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,103 @@
+#include "RecordSet.h"
+#include "SqlDialect.h"
+#include "TestSupport.h"
+#include "VbFormat.h"
+
+#include <QTest>
+
+// SQL texts as the windows write them, run on a small ledger.
+class TestDialect : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+
+    QStringList run(const QString& sql)
+    {
+        RecordSet rs(m_db->db());
+        if (!rs.open(sql))
+            return {QStringLiteral("ERROR: ") + rs.lastError()};
+        QStringList rows;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << plainText(rs.valueAt(r, c));
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        const char* rows[][6] = {
+            {"2003-01-05", "收入", "工资", "工资类", "1", "100"}, {"2003-01-05", "支出", "午饭", "餐饮类", "2", "30"},
+            {"2003-01-05", "支出", "车费", "交通类", "3", "20"},  {"2003-01-20", "支出", "电话", "通讯类", "4", "30"},
+            {"2003-02-01", "支出", "书", "购物类", "5", "40"},    {"2002-12-31", "收入", "O'Brien", "其他类", "6", "7"},
+        };
+        for (const auto& r : rows)
+            m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, ?, ?, ?, ?)",
+                       {r[0], QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
+                        QString(r[4]).toInt(), QString(r[5]).toDouble()});
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void queries_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ledger range, both ends in")
+            << "select No from Curency where Date>= #2003-01-01# and Date<= #2003-01-31#"
+            << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("date literal without padding")
+            << "select No from Curency where Date>=#2003-1-5# and Date<=#2003-1-5#" << QStringList{"1", "2", "3"};
+        QTest::newRow("distinct days in order")
+            << "select distinct Date from Curency  where Date>=#2003-01-01# and Date<=#2003-12-31# order by Date"
+            << QStringList{"2003-01-05", "2003-01-20", "2003-02-01"};
+        QTest::newRow("sum of a day's expenses")
+            << "select sum(Fee) from Curency where Date=#2003-01-05# and OutIn='支出'" << QStringList{"50"};
+        QTest::newRow("sum of nothing is null")
+            << "select sum(Fee) from Curency where Date=#2003-03-01# and OutIn='支出'" << QStringList{""};
+        QTest::newRow("span of the ledger")
+            << "select min(Date),max(Date) from Curency " << QStringList{"2002-12-31|2003-02-01"};
+        QTest::newRow("month keys joined with +")
+            << "select distinct mid(format(Date,'yyyy-mm-dd'),1,4)+'年'+mid(format(Date,'yyyy-mm-dd'),6,2)+'月' from "
+               "Curency where format(Date,'yyyymm')>='200301' and format(Date,'yyyymm')<='200301'"
+            << QStringList{"2003年01月"};
+        QTest::newRow("like with percent") << "select Item from Curency where Item like '%饭%'" << QStringList{"午饭"};
+        QTest::newRow("quote doubled") << "select Item from Curency where Item = 'O''Brien'"
+                                       << QStringList{"O'Brien"};
+        QTest::newRow("order by Desc")
+            << "select No from Curency order by Fee Desc, No" << QStringList{"1", "5", "2", "4", "3", "6"};
+        QTest::newRow("left and as") << "select left(Class,2) as c from Curency where No=1" << QStringList{"工资"};
+        QTest::newRow("trim joined") << "select trim('  a  ')+'b' as t" << QStringList{"ab"};
+        QTest::newRow("bracketed names") << "select [Item] from Curency where [No]=2" << QStringList{"午饭"};
+        QTest::newRow("fields joined") << "select Item + '/' + Class from Curency where No=3"
+                                       << QStringList{"车费/交通类"};
+        QTest::newRow("numbers still add") << "select Fee + 1 from Curency where No=1" << QStringList{"101"};
+        QTest::newRow("min of month keys")
+            << "select min(format(Date,'yyyymm')),max(format(Date,'yyyymm')) from Curency"
+            << QStringList{"200212|200302"};
+        QTest::newRow("year prefix") << "select distinct mid(format(Date,'yyyymm'),1,4) from Curency order by 1"
+                                     << QStringList{"2002", "2003"};
+        QTest::newRow("case of names ignored") << "SELECT item FROM curency WHERE NO=4" << QStringList{"电话"};
+    }
+    void queries()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, expected);
+        QCOMPARE(run(sql), expected);
+    }
+
+    void escaping()
+    {
+        QCOMPARE(escapeSqlText("O'Brien"), QStringLiteral("O''Brien"));
+        QCOMPARE(quoteSqlText("x' or '1'='1"), QStringLiteral("'x'' or ''1''=''1'"));
+        // Pasted text cannot widen the query.
+        QCOMPARE(run("select No from Curency where Item like '%" + escapeSqlText("' or '1'='1") + "%'"),
+                 QStringList{});
+        QCOMPARE(run("select No from Curency where Item like '%" + escapeSqlText("O'B") + "%'"), QStringList{"6"});
+    }
+};
+
+QTEST_MAIN(TestDialect)
+#include "tst_dialect.moc"

@@ -1,0 +1,87 @@
+#include "DateText.h"
+#include "VbFormat.h"
+
+#include <QTest>
+
+class TestFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void numbers_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const QString yuanBefore = QStringLiteral("\"￥\"#,##0.00");
+        const QString yuanAfter = QStringLiteral("#,##0\"￥\"");
+        QTest::newRow("ledger amount") << QVariant(1234.56) << yuanBefore << QStringLiteral("￥1,234.56");
+        QTest::newRow("query amount") << QVariant(1234.56) << yuanAfter << QStringLiteral("1,235￥");
+        QTest::newRow("million") << QVariant(1234567.0) << yuanBefore << QStringLiteral("￥1,234,567.00");
+        QTest::newRow("zero") << QVariant(0.0) << yuanBefore << QStringLiteral("￥0.00");
+        QTest::newRow("negative") << QVariant(-80.0) << yuanAfter << QStringLiteral("-80￥");
+        QTest::newRow("half rounds up") << QVariant(2.5) << QStringLiteral("0") << QStringLiteral("3");
+        QTest::newRow("integer pattern") << QVariant(1234.4) << QStringLiteral("0") << QStringLiteral("1234");
+        QTest::newRow("optional decimals") << QVariant(3.1) << QStringLiteral("#,##0.##") << QStringLiteral("3.1");
+        QTest::newRow("numeric text") << QVariant(QStringLiteral("42")) << yuanAfter << QStringLiteral("42￥");
+        QTest::newRow("text stays") << QVariant(QStringLiteral("abc")) << yuanAfter << QStringLiteral("abc");
+        QTest::newRow("null is empty") << QVariant() << yuanAfter << QString();
+        QTest::newRow("two sections") << QVariant(-5.0) << QStringLiteral("0;(0)") << QStringLiteral("(5)");
+    }
+    void numbers()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(vbFormat(value, pattern), expected);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const QVariant d = QDate(2003, 1, 5);
+        QTest::newRow("grid") << d << QStringLiteral("yyyy-MM-dd") << QStringLiteral("2003-01-05");
+        QTest::newRow("short year") << d << QStringLiteral("yy-MM-dd") << QStringLiteral("03-01-05");
+        QTest::newRow("sql lower case") << d << QStringLiteral("yyyy-mm-dd") << QStringLiteral("2003-01-05");
+        QTest::newRow("month key") << d << QStringLiteral("yyyymm") << QStringLiteral("200301");
+        QTest::newRow("date text") << QVariant(QStringLiteral("2003-1-5")) << QStringLiteral("yyyymm")
+                                   << QStringLiteral("200301");
+        QTest::newRow("minutes after hours") << QVariant(QDateTime(QDate(2003, 1, 5), QTime(8, 7)))
+                                             << QStringLiteral("hh:mm") << QStringLiteral("08:07");
+        QTest::newRow("single digits") << d << QStringLiteral("yyyy-m-d") << QStringLiteral("2003-1-5");
+    }
+    void dates()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(vbFormat(value, pattern), expected);
+    }
+
+    void dateParsing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("padded") << "2003-01-05" << QDate(2003, 1, 5);
+        QTest::newRow("short") << "2003-1-5" << QDate(2003, 1, 5);
+        QTest::newRow("slashes") << "2003/1/5" << QDate(2003, 1, 5);
+        QTest::newRow("blanks around") << " 2003-01-05 " << QDate(2003, 1, 5);
+        QTest::newRow("leap day") << "2004-02-29" << QDate(2004, 2, 29);
+        QTest::newRow("no such day") << "2003-02-30" << QDate();
+        QTest::newRow("month 13") << "2001-13-40" << QDate();
+        QTest::newRow("two-digit year") << "03-01-05" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("letters") << "abc" << QDate();
+        QTest::newRow("trailing dash") << "2003-01-" << QDate();
+    }
+    void dateParsing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const auto parsed = parseDateText(text);
+        QCOMPARE(parsed.value_or(QDate()), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormat)
+#include "tst_format.moc"

@@ -1,0 +1,312 @@
+#include "RecordSet.h"
+#include "TestSupport.h"
+#include "VbFormat.h"
+#include "RecordSetModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestRecordSet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+
+    void addBill(int no, const QString& name, double money, const QString& date)
+    {
+        m_db->exec("INSERT INTO Bill (No, Name, Money, Date) VALUES (?, ?, ?, ?)", {no, name, money, date});
+    }
+    QStringList names(RecordSet& rs)
+    {
+        QStringList out;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            out << rs.valueAt(i, rs.fieldIndex("Name")).toString();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        addBill(1, "张三", 100, "2003-01-05");
+        addBill(2, "李四", 200, "2003-01-06");
+        addBill(3, "王五", 300, "2003-01-07");
+        addBill(4, "王小二", 400, "2003-01-08");
+    }
+    void cleanup() { m_db.reset(); }
+
+    void opensOnFirstRowInEntryOrder()
+    {
+        RecordSet rs(m_db->db());
+        QSignalSpy moved(&rs, &RecordSet::moveComplete);
+        QVERIFY(rs.open("Bill"));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(rs.recordCount(), 4);
+        QCOMPARE(rs.absolutePosition(), 1);
+        QCOMPARE(names(rs), (QStringList{"张三", "李四", "王五", "王小二"}));
+        QCOMPARE(rs.value("name").toString(), QStringLiteral("张三")); // names ignore case
+        QCOMPARE(rs.value(3).toDate(), QDate(2003, 1, 5));            // by position, typed
+        QVERIFY(rs.isUpdatable());
+    }
+
+    void movesAndNoCurrentRowStates()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.moveLast();
+        QCOMPARE(rs.absolutePosition(), 4);
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY(rs.absolutePosition() < 0);
+        QVERIFY(!rs.value("Name").isValid());
+        rs.move(1);
+        QCOMPARE(rs.absolutePosition(), 2);
+        rs.move(-1);
+        QVERIFY(rs.bof());
+        QVERIFY(rs.absolutePosition() < 0);
+        rs.moveFirst();
+        rs.movePrevious();
+        QVERIFY(rs.bof());
+    }
+
+    void emptyTable()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Diary");
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(rs.bof() && rs.eof());
+        QVERIFY(rs.absolutePosition() < 0);
+        QVERIFY(!rs.deleteCurrent());
+    }
+
+    void addNewCountsTheNewRowAndStoresOnUpdate()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(rs.addNew());
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.absolutePosition(), 5);
+        QVERIFY(rs.setValue("No", "5"));
+        QVERIFY(rs.setValue("Name", "赵六"));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Bill").toInt(), 4); // pending until stored
+        QVERIFY(rs.update());
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Bill").toInt(), 5);
+        QCOMPARE(rs.absolutePosition(), 5); // stays current
+        QCOMPARE(rs.value("No").toInt(), 5);
+    }
+
+    void pendingChangeIsStoredAtTheNextMove()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(rs.setValue("Name", "张三丰"));
+        QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("张三"));
+        QCOMPARE(rs.value("Name").toString(), QStringLiteral("张三丰")); // the row shows its pending write
+        rs.moveNext();
+        QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("张三丰"));
+    }
+
+    void pendingChangeIsStoredOnClose()
+    {
+        {
+            RecordSet rs(m_db->db());
+            rs.open("Bill");
+            rs.addNew();
+            rs.setValue("Name", "赵六");
+        }
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Bill WHERE Name='赵六'").toInt(), 1);
+    }
+
+    void untouchedNewRowIsDroppedOnMove()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.addNew();
+        rs.moveFirst();
+        QCOMPARE(rs.recordCount(), 4);
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Bill").toInt(), 4);
+    }
+
+    void refusedValuesKeepTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("letters into a number") << "Money" << QVariant("abc");
+        QTest::newRow("empty into a number") << "Money" << QVariant("");
+        QTest::newRow("no such day") << "Date" << QVariant("2003-02-30");
+        QTest::newRow("empty date") << "Date" << QVariant("  ");
+        QTest::newRow("two-digit year") << "Date" << QVariant("03-1-5");
+    }
+    void refusedValuesKeepTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        const QVariant before = rs.value(field);
+        QVERIFY(!rs.setValue(field, value));
+        QVERIFY(!rs.lastError().isEmpty());
+        QCOMPARE(rs.value(field), before);
+    }
+
+    void acceptedConversions()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(rs.setValue("Money", " 12.5 "));
+        QVERIFY(rs.setValue("Date", "2003-2-3"));
+        QVERIFY(rs.setValue("No", "7"));
+        QVERIFY(rs.update());
+        QCOMPARE(m_db->rows("SELECT No, Money, Date FROM Bill WHERE rowid=1"), QStringList{"7|12.5|2003-02-03"});
+    }
+
+    void uniqueAndRequiredAreRefusedOnUpdate()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Fwebsite");
+        rs.addNew();
+        rs.setValue("URL", "http://a.cn");
+        QVERIFY(rs.update());
+        rs.addNew();
+        rs.setValue("URL", "http://a.cn");
+        QVERIFY(!rs.update());
+        rs.cancelUpdate();
+        rs.addNew();
+        rs.setValue("Class", "新闻");
+        QVERIFY(!rs.update()); // no URL
+        rs.cancelUpdate();
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Fwebsite").toInt(), 1);
+    }
+
+    void deleteThenMoveGoesToTheFollowingRow()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.move(1);
+        QVERIFY(rs.deleteCurrent());
+        QVERIFY(!rs.hasCurrent());
+        QCOMPARE(rs.recordCount(), 3);
+        rs.moveNext();
+        QCOMPARE(rs.value("Name").toString(), QStringLiteral("王五"));
+        QCOMPARE(rs.absolutePosition(), 2);
+    }
+
+    void deletingTheLastRowLeavesEof()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.moveLast();
+        rs.deleteCurrent();
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.recordCount(), 3);
+    }
+
+    void renumberingBehindARow()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.move(1);
+        rs.deleteCurrent();
+        QVERIFY(rs.adjustFieldFrom(1, "No", -1));
+        QCOMPARE(m_db->rows("SELECT No, Name FROM Bill ORDER BY rowid"),
+                 (QStringList{"1|张三", "2|王五", "3|王小二"}));
+        QCOMPARE(rs.valueAt(2, 0).toInt(), 3);
+    }
+
+    void findFromFirstAndFromCurrent()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.moveLast();
+        QVERIFY(rs.find("Name like '%王%'", true));
+        QCOMPARE(rs.absolutePosition(), 3);
+        QVERIFY(rs.find("Name like '%王%'", false)); // the current row is searched first
+        QCOMPARE(rs.absolutePosition(), 3);
+        rs.moveNext();
+        QVERIFY(rs.find("Name like '%王%'", false));
+        QCOMPARE(rs.absolutePosition(), 4);
+        rs.moveFirst();
+        QVERIFY(!rs.find("Name like '%钱%'", false));
+        QVERIFY(rs.eof());
+    }
+
+    void findCriteriaForms_data()
+    {
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<int>("position");
+        QTest::newRow("date between #") << "Date=#2003-01-07#" << 3;
+        QTest::newRow("date bare") << "Date=2003-01-06" << 2;
+        QTest::newRow("date unpadded") << "Date=#2003-1-8#" << 4;
+        QTest::newRow("quoted text") << "Name='李四'" << 2;
+        QTest::newRow("number") << "Money=300" << 3;
+        QTest::newRow("greater") << "Money>250" << 3;
+        QTest::newRow("no match") << "Name='无名'" << int(RecordSet::PosEOF);
+        QTest::newRow("quote inside") << "Name='O''Brien'" << int(RecordSet::PosEOF);
+    }
+    void findCriteriaForms()
+    {
+        QFETCH(QString, criteria);
+        QFETCH(int, position);
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        rs.find(criteria, true);
+        QCOMPARE(rs.absolutePosition(), position);
+    }
+
+    void findOnAReadOnlyResult()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("select distinct Name, Money from Bill");
+        QVERIFY(!rs.isUpdatable());
+        QVERIFY(rs.find("Name like '%小%'", true));
+        QCOMPARE(rs.absolutePosition(), 4);
+        QVERIFY(!rs.setValue("Name", "x"));
+    }
+
+    void sortedSelectIsUpdatable()
+    {
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open("select * from Bill order by Money Desc"));
+        QVERIFY(rs.isUpdatable());
+        QCOMPARE(names(rs), (QStringList{"王小二", "王五", "李四", "张三"}));
+        rs.setValue("Memo", "最多");
+        rs.moveNext();
+        QCOMPARE(m_db->scalar("SELECT Memo FROM Bill WHERE No=4").toString(), QStringLiteral("最多"));
+        rs.addNew();
+        rs.setValue("Name", "新");
+        rs.update();
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.absolutePosition(), 5);
+    }
+
+    void quoteInDataIsFound()
+    {
+        addBill(5, "O'Brien", 1, "2003-02-01");
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(rs.find("Name like '%O''Brien%'", true));
+        QCOMPARE(rs.absolutePosition(), 5);
+    }
+
+    void modelFollowsChanges()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        RecordSetModel model;
+        model.setRecordSet(&rs);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 4);
+        rs.addNew();
+        QCOMPARE(model.rowCount(), 5);
+        rs.setValue("Name", "赵六");
+        rs.moveFirst();
+        rs.deleteCurrent();
+        QCOMPARE(model.rowCount(), 4);
+        rs.requery();
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.cellText(3, 1), QStringLiteral("赵六"));
+    }
+};
+
+QTEST_MAIN(TestRecordSet)
+#include "tst_recordset.moc"

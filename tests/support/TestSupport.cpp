@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+
+#include "WindowHost.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <QTest>
+
+TempDatabase::TempDatabase()
+{
+    m_path = m_dir.filePath(QStringLiteral("Quillbox.mdb"));
+    Database::OpenError error;
+    m_db = Database::open(m_path, &error);
+    if (!m_db)
+        qFatal("cannot create the test database (%d)", int(error));
+    Database::setCurrent(m_db.get());
+    WindowHost::instance().setBlockingModal(false);
+}
+
+TempDatabase::~TempDatabase()
+{
+    WindowHost::instance().unloadAll();
+    Database::setCurrent(nullptr);
+}
+
+void TempDatabase::exec(const QString& sql, const QVariantList& params)
+{
+    QString error;
+    if (!m_db->execute(sql, params, &error, false))
+        qFatal("fixture statement failed: %s (%s)", qPrintable(sql), qPrintable(error));
+}
+
+QVariant TempDatabase::scalar(const QString& sql)
+{
+    return m_db->scalar(sql, {}, false);
+}
+
+QStringList TempDatabase::rows(const QString& sql)
+{
+    QStringList result;
+    SQLite::Statement query(m_db->connection(), sql.toStdString());
+    while (query.executeStep()) {
+        QStringList cells;
+        for (int i = 0; i < query.getColumnCount(); ++i)
+            cells << (query.getColumn(i).isNull() ? QStringLiteral("NULL")
+                                                  : QString::fromStdString(query.getColumn(i).getString()));
+        result << cells.join(u'|');
+    }
+    return result;
+}
+
+ScriptedMessages::ScriptedMessages()
+{
+    setMessageService(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    setMessageService(nullptr);
+}
+
+MsgAnswer ScriptedMessages::show(const MessageRequest& request)
+{
+    m_shown.append({request, false});
+    if (m_hook)
+        m_hook(request);
+    if (m_answers.isEmpty() || m_answers.first().typeId() != QMetaType::Int) {
+        if (request.buttons == MsgButtons::Ok)
+            return MsgAnswer::Ok;
+        ++m_unexpected;
+        qWarning("unexpected question: %s", qPrintable(request.text));
+        return MsgAnswer::No;
+    }
+    if (request.buttons == MsgButtons::Ok) {
+        // OK boxes take an Ok answer only when one was queued for them.
+        if (MsgAnswer(m_answers.first().toInt()) == MsgAnswer::Ok)
+            m_answers.removeFirst();
+        return MsgAnswer::Ok;
+    }
+    return MsgAnswer(m_answers.takeFirst().toInt());
+}
+
+QString ScriptedMessages::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    m_shown.append({{prompt, title, MsgButtons::Ok, MsgIcon::None, MsgDefault::First}, true});
+    Q_UNUSED(defaultText);
+    if (m_answers.isEmpty() || m_answers.first().typeId() != QMetaType::QString) {
+        ++m_unexpected;
+        qWarning("unexpected input dialog: %s", qPrintable(prompt));
+        return QString();
+    }
+    return m_answers.takeFirst().toString();
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList result;
+    for (const Shown& s : m_shown)
+        result << s.request.text;
+    return result;
+}
+
+void ScriptedMessages::clear()
+{
+    m_shown.clear();
+    m_answers.clear();
+    m_unexpected = 0;
+}
+
+FixedClock::FixedClock(QDateTime at) : m_at(std::move(at))
+{
+    setClock(this);
+}
+
+FixedClock::~FixedClock()
+{
+    setClock(nullptr);
+}
+
+FakePlatform::FakePlatform()
+{
+    setPlatform(this);
+}
+
+FakePlatform::~FakePlatform()
+{
+    setPlatform(nullptr);
+}
+
+bool FakePlatform::startDetached(const QString& program, const QStringList& arguments)
+{
+    started << (arguments.isEmpty() ? program : program + u' ' + arguments.join(u' '));
+    return startSucceeds;
+}
+
+bool FakePlatform::fileExists(const QString& path) const
+{
+    return existingFiles.contains(path);
+}
+
+bool FakePlatform::showPrinterSetup(QWidget*)
+{
+    if (!printer)
+        return false;
+    ++printerDialogs;
+    return true;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Clock.h"
+#include "Database.h"
+#include "Messages.h"
+#include "Platform.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <memory>
+
+// A fresh database file in a temporary folder, made the process-wide connection.
+class TempDatabase {
+public:
+    TempDatabase();
+    ~TempDatabase();
+    Database& db() { return *m_db; }
+    QString folder() const { return m_dir.path(); }
+    QString path() const { return m_path; }
+    // Runs plain SQLite statements (fixtures).
+    void exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql);
+    // The rows of a query as text, cells joined with "|".
+    QStringList rows(const QString& sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<Database> m_db;
+};
+
+// Records every message box and answers from a script. A box with no answer left is recorded
+// as unexpected and answered No (or OK): tests check unexpected() at the end.
+class ScriptedMessages : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    struct Shown {
+        MessageRequest request;
+        bool input = false;
+    };
+
+    // Answers queued in order: Yes/No/Ok for boxes, text for input dialogs.
+    void answer(MsgAnswer a) { m_answers << QVariant::fromValue(int(a)); }
+    void answerInput(const QString& text) { m_answers << QVariant(text); }
+    // Calls this before the answer is given (to look at the window as the box is up).
+    void onShow(std::function<void(const MessageRequest&)> hook) { m_hook = std::move(hook); }
+
+    MsgAnswer show(const MessageRequest& request) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    int unexpected() const { return m_unexpected; }
+    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear();
+
+private:
+    QVariantList m_answers;
+    QList<Shown> m_shown;
+    int m_unexpected = 0;
+    std::function<void(const MessageRequest&)> m_hook;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime at = QDateTime(QDate(2003, 1, 5), QTime(9, 30)));
+    ~FixedClock() override;
+    QDateTime now() const override { return m_at; }
+    void set(QDateTime at) { m_at = at; }
+
+private:
+    QDateTime m_at;
+};
+
+class FakePlatform : public Platform {
+public:
+    FakePlatform();
+    ~FakePlatform() override;
+
+    bool startDetached(const QString& program, const QStringList& arguments = {}) override;
+    bool fileExists(const QString& path) const override;
+    bool hasPrinter() const override { return printer; }
+    bool showPrinterSetup(QWidget*) override;
+    QString logonName() const override { return userName; }
+    QString systemInfoProgram() const override { return sysInfo; }
+
+    QStringList started;        // programs started
+    QStringList existingFiles;  // paths fileExists() says yes to
+    bool startSucceeds = true;
+    bool printer = false;
+    int printerDialogs = 0;
+    QString userName = QStringLiteral("tester");
+    QString sysInfo;
+};
+
+// Checks a message box's whole look in one line.
+#define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                          \
+    do {                                                                                                            \
+        const MessageRequest& r_ = (shownEntry).request;                                                            \
+        QCOMPARE(r_.text, QString(expText));                                                                        \
+        QCOMPARE(r_.title, QString(expTitle));                                                                      \
+        QCOMPARE(int(r_.buttons), int(expButtons));                                                                 \
+        QCOMPARE(int(r_.icon), int(expIcon));                                                                       \
+    } while (false)

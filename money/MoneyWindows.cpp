@@ -1,0 +1,7 @@
+#include "MoneyWindows.h"
+
+#include "WindowHost.h"
+
+void registerMoneyWindows()
+{
+}

@@ -1,0 +1,7 @@
+#include "PersonalWindows.h"
+
+#include "WindowHost.h"
+
+void registerPersonalWindows()
+{
+}

@@ -1,0 +1,7 @@
+#include "ToolsWindows.h"
+
+#include "WindowHost.h"
+
+void registerToolsWindows()
+{
+}

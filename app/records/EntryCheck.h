@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+// Checks a box's text when the user leaves it. A text that fails shows the message (title
+// 提示信息, OK, information icon) and the focus goes back into the box; a text that passes runs
+// the window's follow-up (copying a from-date into the to-box, say). The text is never reformatted.
+class EntryCheck : public QObject {
+    Q_OBJECT
+public:
+    using Test = std::function<bool(const QString&)>;
+
+    EntryCheck(QLineEdit* box, Test test, QString message, std::function<void()> onValid = {});
+
+    // Runs the check as leaving the box does; true when the text passed.
+    bool check();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_box;
+    Test m_test;
+    QString m_message;
+    std::function<void()> m_onValid;
+    bool m_checking = false;
+};
+
+// Year-month-day with a four-digit year; an empty text is not a date.
+bool isDateText(const QString& text);
+
+inline const QString kDateCheckMessage =
+    QStringLiteral("请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!");
+
+// The date entry check.
+EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid = {});
+// A check that the text is exactly `length` characters long (months yyyymm, years yyyy).
+EntryCheck* installLengthCheck(QLineEdit* box, int length, const QString& message, std::function<void()> onValid = {});

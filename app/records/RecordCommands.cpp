@@ -1,0 +1,68 @@
+#include "RecordCommands.h"
+
+#include "DataControl.h"
+#include "Messages.h"
+#include "RecordSet.h"
+
+#include <QApplication>
+
+bool showRecordPosition(DataControl* control)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    RecordSet* rs = control->recordset();
+    if (rs->recordCount() == 0) {
+        control->setCaption(QStringLiteral("无记录"));
+        return false;
+    }
+    const int position = rs->absolutePosition();
+    if (position < 0) {
+        control->setCaption(QStringLiteral("记录末"));
+        return false;
+    }
+    control->setCaption(QStringLiteral("记录：%1").arg(position));
+    return true;
+}
+
+void guardedDelete(DataControl* control, const QString& numberField)
+{
+    RecordSet* rs = control->recordset();
+    if (rs->recordCount() == 0) {
+        msgBox(QStringLiteral("文件中无记录!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
+    }
+    // Before the first row there is no row to delete either: renumbering from there would
+    // shift every number of the table.
+    if (!rs->hasCurrent()) {
+        msgBox(QStringLiteral("记录指针已到文件尾,请先") + kLineBreak + QStringLiteral("选定一条记录再删除之."),
+               MsgButtons::Ok, MsgIcon::Stop, kTitleOperationError);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("是否一定要删除? "), kTitleConfirm))
+        return;
+    const int deletedAt = rs->currentIndex();
+    const bool wasNew = rs->isNewRow();
+    if (!rs->deleteCurrent())
+        return;
+    rs->moveNext();
+    const int following = rs->absolutePosition();
+    // A row never stored had no number to close up behind it.
+    if (!wasNew)
+        rs->adjustFieldFrom(deletedAt, numberField, -1);
+    rs->move(following - 1);
+}
+
+void simpleDelete(DataControl* control)
+{
+    if (msgBox(QStringLiteral("确信要删除?"), MsgButtons::YesNo, MsgIcon::Question, QString(), MsgDefault::Second) !=
+        MsgAnswer::Yes)
+        return;
+    RecordSet* rs = control->recordset();
+    if (rs->deleteCurrent())
+        rs->moveNext();
+}
+
+bool editPrompt()
+{
+    return askYesNo(QStringLiteral("是否要编辑当前记录?"), kTitleQuestion);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class DataControl;
+
+// The behaviour the record windows share.
+
+// The record-position caption, after every move: "无记录" with no rows, "记录末" with no current
+// row, else "记录：" and the row's number. True when a row was shown, so that the window then
+// copies it into its boxes.
+bool showRecordPosition(DataControl* control);
+
+// The guarded delete: refuses with a message on an empty table or with no current row, asks
+// "是否一定要删除? ", deletes the row, renumbers the sequence field of the rows behind it in one
+// transaction, and returns to the row that followed the deleted one (none when it was the last).
+void guardedDelete(DataControl* control, const QString& numberField = QStringLiteral("No"));
+
+// The simple delete confirmation: "确信要删除?" with No as the default; on Yes the current row is
+// deleted and the next row becomes current. No renumbering.
+void simpleDelete(DataControl* control);
+
+// The edit prompt on a grid double-click; true on Yes.
+bool editPrompt();

@@ -1,0 +1,336 @@
+#include "DataControl.h"
+#include "EntryCheck.h"
+#include "KeyFilter.h"
+#include "RecordCommands.h"
+#include "RecordForm.h"
+#include "RecordSet.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+Q_DECLARE_METATYPE(KeyRule)
+
+class TestConventions : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<ScriptedMessages> m_boxes;
+
+    void addBills(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            m_db->exec("INSERT INTO Bill (No, Name) VALUES (?, ?)", {i, QStringLiteral("人%1").arg(i)});
+    }
+    QStringList billRows() { return m_db->rows("SELECT No, Name FROM Bill ORDER BY rowid"); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        m_boxes = std::make_unique<ScriptedMessages>();
+    }
+    void cleanup()
+    {
+        QCOMPARE(m_boxes->unexpected(), 0);
+        m_boxes.reset();
+        m_db.reset();
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<KeyRule>("rule");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString digits = QStringLiteral("请输入数字!");
+        const QString dates = QStringLiteral("请输入正确的日期字符('0--9','-').");
+        QTest::newRow("digit: number") << KeyRules::Digit << "12.5" << "12.5" << QString();
+        QTest::newRow("digit: letter after 12") << KeyRules::Digit << "12a" << "12" << digits;
+        QTest::newRow("digit: no dash") << KeyRules::Digit << "-" << "" << digits;
+        QTest::newRow("date: dashes") << KeyRules::Date << "2003-1-5" << "2003-1-5" << QString();
+        QTest::newRow("date: no point") << KeyRules::Date << "2003." << "2003" << dates;
+        QTest::newRow("telephone") << KeyRules::Telephone << "(010)1234-5;6,7" << "(010)1234-5;6,7" << QString();
+        QTest::newRow("telephone: letter") << KeyRules::Telephone << "1x" << "1" << digits;
+        QTest::newRow("month from") << KeyRules::MonthFrom << "2003-" << "2003" << "请输入正确的月份.";
+        QTest::newRow("month to") << KeyRules::MonthTo << "2003-" << "2003" << "请输入正确的月份字符('0--9').";
+        QTest::newRow("year") << KeyRules::Year << "20a" << "20" << "请输入正确的年份字符('0--9').";
+        QTest::newRow("time") << KeyRules::Time << "1959-02-08 15:02:08" << "1959-02-08 15:02:08" << QString();
+        QTest::newRow("time: letter") << KeyRules::Time << "1x" << "1"
+                                      << "请输入正确的时间字符(空格,'0--9','-',':').";
+        QTest::newRow("number list") << KeyRules::NumberList << "1.5,2" << "1.5,2" << QString();
+        QTest::newRow("number list: dash") << KeyRules::NumberList << "1-" << "1" << digits;
+    }
+    void keyFilters()
+    {
+        QFETCH(KeyRule, rule);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        QLineEdit box;
+        installKeyFilter(&box, rule);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(box.text(), kept);
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes->shown().isEmpty());
+        } else {
+            QCOMPARE(m_boxes->shown().size(), 1);
+            QB_COMPARE_BOX(m_boxes->shown().at(0), message, "提示信息", MsgButtons::Ok, MsgIcon::Information);
+        }
+    }
+
+    void backspaceAndNavigationPass()
+    {
+        QLineEdit box;
+        installKeyFilter(&box, KeyRules::Digit);
+        QTest::keyClicks(&box, "123");
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Left);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.text(), QStringLiteral("12"));
+        QVERIFY(m_boxes->shown().isEmpty());
+        QCOMPARE(filterKey(8, KeyRules::Digit), 8);
+        QCOMPARE(filterKey('7', KeyRules::Digit), int('7'));
+        QCOMPARE(filterKey('x', KeyRules::Digit), 0);
+    }
+
+    void swallowedBoxesIgnoreTyping()
+    {
+        QComboBox list;
+        list.setEditable(true);
+        list.addItems({"餐饮类", "交通类"});
+        list.setCurrentIndex(1);
+        swallowKeys(&list);
+        QTest::keyClicks(&list, "abc");
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.currentText(), QStringLiteral("交通类"));
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    void dateCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("padded") << "2003-01-05" << true;
+        QTest::newRow("unpadded") << "2003-1-5" << true;
+        QTest::newRow("February 30") << "2003-02-30" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("month 13") << "2001-13-40" << false;
+        QTest::newRow("short year") << "03-1-5" << false;
+        QTest::newRow("dashes only") << "--" << false;
+    }
+    void dateCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QLineEdit box, to;
+        box.setText(text);
+        int followUps = 0;
+        EntryCheck* check = installDateCheck(&box, [&] { ++followUps; });
+        QCOMPARE(check->check(), valid);
+        QCOMPARE(box.text(), text); // never reformatted
+        QCOMPARE(followUps, valid ? 1 : 0);
+        if (!valid) {
+            QCOMPARE(m_boxes->shown().size(), 1);
+            QB_COMPARE_BOX(m_boxes->shown().at(0), kDateCheckMessage, "提示信息", MsgButtons::Ok,
+                           MsgIcon::Information);
+        }
+    }
+
+    void leavingTheBoxRunsTheCheckAndRefocuses()
+    {
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        installDateCheck(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        box->setText("2003-02-30");
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QVERIFY(box->hasFocus());
+    }
+
+    void lengthCheck()
+    {
+        QLineEdit box;
+        box.setText("20031");
+        EntryCheck* check = installLengthCheck(&box, 6, "月份");
+        QVERIFY(!check->check());
+        box.setText("200313"); // a month 13 passes: only the length is checked
+        QVERIFY(check->check());
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("moveTo");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("empty table") << 0 << 0 << "无记录" << false;
+        QTest::newRow("first row") << 4 << 0 << "记录：1" << true;
+        QTest::newRow("third row") << 4 << 2 << "记录：3" << true;
+        QTest::newRow("past the end") << 4 << 4 << "记录末" << false;
+        QTest::newRow("before the first") << 4 << -1 << "记录末" << false;
+    }
+    void caption()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, moveTo);
+        QFETCH(QString, caption);
+        QFETCH(bool, shown);
+        addBills(rows);
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        control.recordset()->move(moveTo);
+        QCOMPARE(showRecordPosition(&control), shown);
+        QCOMPARE(control.caption(), caption);
+    }
+
+    void guardedDeleteOnEmptyTable()
+    {
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        guardedDelete(&control);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "文件中无记录!", "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+    }
+
+    void guardedDeleteWithNoCurrentRow_data()
+    {
+        QTest::addColumn<int>("moveTo");
+        QTest::newRow("past the end") << 4;
+        QTest::newRow("before the first") << -1;
+    }
+    void guardedDeleteWithNoCurrentRow()
+    {
+        QFETCH(int, moveTo);
+        addBills(4);
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        control.recordset()->move(moveTo);
+        guardedDelete(&control);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "记录指针已到文件尾,请先\n\n\r选定一条记录再删除之.", "操作误",
+                       MsgButtons::Ok, MsgIcon::Stop);
+        QCOMPARE(billRows().size(), 4);
+    }
+
+    void guardedDeleteAnsweredNo()
+    {
+        addBills(4);
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        m_boxes->answer(MsgAnswer::No);
+        guardedDelete(&control);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否一定要删除? ", "确认", MsgButtons::YesNo, MsgIcon::Question);
+        QCOMPARE(int(m_boxes->shown().at(0).request.defaultButton), int(MsgDefault::First));
+        QCOMPARE(billRows().size(), 4);
+    }
+
+    void guardedDeleteRenumbers_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("deleteAt");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("row 2 of 4") << 4 << 1 << QStringList{"1|人1", "2|人3", "3|人4"} << "记录：2" << "人3";
+        QTest::newRow("row 3 of 6") << 6 << 2 << QStringList{"1|人1", "2|人2", "3|人4", "4|人5", "5|人6"}
+                                    << "记录：3" << "人4";
+        QTest::newRow("the last row") << 4 << 3 << QStringList{"1|人1", "2|人2", "3|人3"} << "记录末" << "";
+        QTest::newRow("the only row") << 1 << 0 << QStringList{} << "无记录" << "";
+    }
+    void guardedDeleteRenumbers()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, deleteAt);
+        QFETCH(QStringList, after);
+        QFETCH(QString, caption);
+        QFETCH(QString, current);
+        addBills(rows);
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        connect(&control, &DataControl::moveComplete, [&] { showRecordPosition(&control); });
+        control.recordset()->move(deleteAt);
+        m_boxes->answer(MsgAnswer::Yes);
+        guardedDelete(&control);
+        QCOMPARE(billRows(), after);
+        QCOMPARE(control.caption(), caption);
+        QCOMPARE(control.recordset()->value("Name").toString(), current);
+    }
+
+    void simpleDeleteDefaultsToNo()
+    {
+        addBills(3);
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        m_boxes->answer(MsgAnswer::No);
+        simpleDelete(&control);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "确信要删除?", "云笺百事", MsgButtons::YesNo, MsgIcon::Question);
+        QCOMPARE(int(m_boxes->shown().at(0).request.defaultButton), int(MsgDefault::Second));
+        QCOMPARE(billRows().size(), 3);
+        m_boxes->answer(MsgAnswer::Yes);
+        simpleDelete(&control);
+        QCOMPARE(billRows(), (QStringList{"2|人2", "3|人3"})); // no renumbering
+        QCOMPARE(control.recordset()->value("Name").toString(), QStringLiteral("人2"));
+    }
+
+    void editPromptAsks()
+    {
+        m_boxes->answer(MsgAnswer::Yes);
+        QVERIFY(editPrompt());
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo,
+                       MsgIcon::Question);
+    }
+
+    void showRecordCopiesFieldByField()
+    {
+        m_db->exec("INSERT INTO Bill (No, Name, Money, Date, Tag) VALUES (1, '甲', 12, '2003-01-05', '借出')");
+        m_db->exec("INSERT INTO Bill (No, Name, Date, Tag) VALUES (2, '乙', '2003-02-01', ' ')");
+        DataControl control;
+        control.setRecordSource("Bill");
+        QLineEdit name, money, date;
+        QComboBox tag;
+        tag.addItems({"借入", "借出"});
+        RecordForm form(&control);
+        form.show("Name", &name).show("Money", &money).show("Date", &date).show("Tag", &tag);
+        form.followMoves();
+        control.refresh();
+        QCOMPARE(name.text(), QStringLiteral("甲"));
+        QCOMPARE(money.text(), QStringLiteral("12"));
+        QCOMPARE(date.text(), QStringLiteral("2003-01-05"));
+        QCOMPARE(tag.currentText(), QStringLiteral("借出"));
+        control.recordset()->moveNext();
+        QCOMPARE(name.text(), QStringLiteral("乙"));
+        QCOMPARE(money.text(), QStringLiteral("12")); // null: the box keeps what it showed
+        QCOMPARE(date.text(), QStringLiteral("2003-02-01"));
+        QCOMPARE(tag.currentText(), QString()); // blank: empty
+        QCOMPARE(control.caption(), QStringLiteral("记录：2"));
+        control.recordset()->moveNext();
+        QCOMPARE(control.caption(), QStringLiteral("记录末"));
+        QCOMPARE(name.text(), QStringLiteral("乙")); // no current row: boxes keep their text
+    }
+
+    void editControlsSwitch()
+    {
+        DataControl control;
+        QLineEdit a, b;
+        RecordForm form(&control);
+        form.editControls({&a, &b});
+        form.DisableEdit();
+        QVERIFY(!a.isEnabled() && !b.isEnabled());
+        form.EnableEdit();
+        QVERIFY(a.isEnabled() && b.isEnabled());
+    }
+};
+
+QTEST_MAIN(TestConventions)
+#include "tst_conventions.moc"

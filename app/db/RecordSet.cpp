@@ -243,6 +243,8 @@ RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db)
 
 RecordSet::~RecordSet()
 {
+    // The windows listening may be half gone by now.
+    blockSignals(true);
     if (m_open)
         flushPending();
 }
@@ -637,6 +639,7 @@ bool RecordSet::addNew()
     m_edits.clear();
     emit rowsInserted(index, index);
     setPosition(index);
+    emit moveComplete();
     return true;
 }
 

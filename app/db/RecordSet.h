@@ -71,7 +71,7 @@ public:
     bool setValue(int column, const QVariant& value);
     bool setValue(const QString& field, const QVariant& value);
 
-    // Appends an empty row, which becomes current; recordCount() includes it at once.
+    // Appends an empty row, which becomes current (a move); recordCount() includes it at once.
     bool addNew();
     // Stores the pending change; false when the table refuses it (unique or required fields),
     // in which case the change stays pending.

@@ -22,7 +22,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
 
     // Keys and clicks that change the grid's row make that row current.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (m_syncing || !m_control || !current.isValid())
+        // Only the user's clicks and keys move the record set; the view also moves its current
+        // index by itself when rows come and go.
+        if (!m_userAction || m_syncing || !m_control || !current.isValid())
             return;
         RecordSet* rs = m_control->recordset();
         if (rs->currentIndex() != current.row()) {
@@ -88,6 +90,20 @@ void DataGrid::followRecordSet()
     setCurrentIndex(index);
     scrollTo(index);
     m_syncing = false;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_userAction = true;
+    QTableView::mousePressEvent(event);
+    m_userAction = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    m_userAction = true;
+    QTableView::keyPressEvent(event);
+    m_userAction = false;
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -30,6 +30,8 @@ signals:
     void rowDoubleClicked(int row);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -38,4 +40,5 @@ private:
     RecordSetModel* m_model;
     QPointer<DataControl> m_control;
     bool m_syncing = false;
+    bool m_userAction = false;
 };

@@ -1,0 +1,297 @@
+#include "frmCurrency.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "DateText.h"
+#include "EntryCheck.h"
+#include "KeyFilter.h"
+#include "RecordCommands.h"
+#include "RecordForm.h"
+#include "RecordSet.h"
+#include "WindowHost.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIncome = QStringLiteral("收入");
+const QString kExpense = QStringLiteral("支出");
+const QString kAmountInLedger = QStringLiteral("\"￥\"#,##0.00");
+const QString kAmountInQuery = QStringLiteral("#,##0\"￥\"");
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    return named(new QPushButton(text, parent), name);
+}
+
+void addLedgerColumns(DataGrid* grid, const QString& amountFormat)
+{
+    grid->addColumn(QStringLiteral("No"), QStringLiteral("序号"));
+    grid->addColumn(QStringLiteral("Date"), QStringLiteral("费用日期"), QStringLiteral("yyyy-MM-dd"));
+    grid->addColumn(QStringLiteral("OutIn"), QStringLiteral("收入或支出"));
+    grid->addColumn(QStringLiteral("Item"), QStringLiteral("费用项目"));
+    grid->addColumn(QStringLiteral("Class"), QStringLiteral("费用类别"));
+    grid->addColumn(QStringLiteral("Fee"), QStringLiteral("费用数额"), amountFormat);
+}
+
+} // namespace
+
+frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCurrency"));
+    setWindowTitle(QStringLiteral("当天费用"));
+    resize(760, 560);
+
+    SSTab = named(new QTabWidget(this), "SSTab");
+    SSTab->addTab(buildEntryPage(), QStringLiteral("当天费用录入"));
+    SSTab->addTab(buildQueryPage(), QStringLiteral("简  单  查  询"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab);
+
+    m_form = new RecordForm(Adodc, this);
+    m_form->show(QStringLiteral("No"), txtNo, QString())
+        .show(QStringLiteral("OutIn"),
+              [this](const QVariant& v) { (v.toString().trimmed() == kIncome ? opnIn : opnOut)->setChecked(true); })
+        .show(QStringLiteral("Item"), txtItem, QString())
+        .show(QStringLiteral("Class"), cboClass)
+        .show(QStringLiteral("Date"), txtDate)
+        .show(QStringLiteral("Fee"), txtFee, QString())
+        .editControls({txtDate, txtItem, cboClass, txtFee, Frame1, cmdClear, cmdSave});
+    // The option group is usable again after every move, whatever ShowRecord did with it.
+    m_form->followMoves([this] { Frame1->setEnabled(true); });
+
+    DisableEdit();
+    txtNo->setEnabled(false);
+    cmdSave->setEnabled(false);
+
+    Adodc->setRecordSource(QStringLiteral("Curency"));
+    Adodc->refresh();
+    Adodc1->setCommandType(DataControl::CmdText);
+    Adodc1->setRecordSource(QStringLiteral("select * from Curency"));
+    Adodc1->refresh();
+}
+
+QWidget* frmCurrency::buildEntryPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout;
+
+    txtDate = named(new QLineEdit(page), "txtDate");
+    Frame1 = named(new QGroupBox(page), "Frame1");
+    opnIn = named(new QRadioButton(kIncome, Frame1), "opnIn");
+    opnOut = named(new QRadioButton(kExpense, Frame1), "opnOut");
+    auto* frameLayout = new QHBoxLayout(Frame1);
+    frameLayout->setContentsMargins(6, 2, 6, 2);
+    frameLayout->addWidget(opnIn);
+    frameLayout->addWidget(opnOut);
+    frameLayout->addStretch();
+    opnOut->setChecked(true);
+    txtItem = named(new QLineEdit(page), "txtItem");
+    cboClass = named(new QComboBox(page), "cboClass");
+    cboClass->addItems({QStringLiteral("餐饮类"), QStringLiteral("交通类"), QStringLiteral("通讯类"),
+                        QStringLiteral("购物类"), QStringLiteral("工资类"), QStringLiteral("收入类"),
+                        QStringLiteral("其他类")});
+    cboClass->setCurrentIndex(0);
+    txtNo = named(new QLineEdit(page), "txtNo");
+    txtFee = named(new QLineEdit(page), "txtFee");
+
+    const auto label = [page](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, page);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("日期:"), txtDate), 0, 0);
+    grid->addWidget(txtDate, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("形如:1959-09-01"), page), 0, 2);
+    grid->addWidget(label(QStringLiteral("收入或支出:"), Frame1), 1, 0);
+    grid->addWidget(Frame1, 1, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("费用项目:"), txtItem), 2, 0);
+    grid->addWidget(txtItem, 2, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("类别:"), cboClass), 0, 3);
+    grid->addWidget(cboClass, 0, 4);
+    grid->addWidget(label(QStringLiteral("序号:"), txtNo), 1, 3);
+    grid->addWidget(txtNo, 1, 4);
+    grid->addWidget(label(QStringLiteral("费用数额:"), txtFee), 2, 3);
+    grid->addWidget(txtFee, 2, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    cmdAdd = button(QStringLiteral("增加(&A)"), "cmdAdd", page);
+    cmdSave = button(QStringLiteral("保存(&S)"), "cmdSave", page);
+    cmdDelete = button(QStringLiteral("删除(&D)"), "cmdDelete", page);
+    cmdClear = button(QStringLiteral("清空(&L)"), "cmdClear", page);
+    cmdExit = button(QStringLiteral("关闭(&C)"), "cmdExit", page);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdSave, cmdDelete, cmdClear, cmdExit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+
+    Adodc = named(new DataControl(page), "Adodc");
+    DgCurency = named(new DataGrid(page), "DgCurency");
+    addLedgerColumns(DgCurency, kAmountInLedger);
+    DgCurency->setDataControl(Adodc);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(QStringLiteral("若要修改数据，在下述表格中双击某一条即可."), page));
+    layout->addWidget(DgCurency, 1);
+    layout->addWidget(Adodc);
+
+    swallowKeys(cboClass);
+    installKeyFilter(txtFee, KeyRules::Digit);
+    installKeyFilter(txtDate, KeyRules::Date);
+    installDateCheck(txtDate);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmCurrency::cmdAdd_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCurrency::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { guardedDelete(Adodc); });
+    connect(cmdClear, &QPushButton::clicked, this, &frmCurrency::cmdClear_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(DgCurency, &DataGrid::rowDoubleClicked, this, &frmCurrency::DgCurency_DblClick);
+    connect(DgCurency, &DataGrid::rowClicked, this, &frmCurrency::ShowRecord);
+    return page;
+}
+
+QWidget* frmCurrency::buildQueryPage()
+{
+    auto* page = new QWidget;
+    const QString today = isoDate(appClock().today());
+    txtFrom = named(new QLineEdit(today, page), "txtFrom");
+    txtTo = named(new QLineEdit(today, page), "txtTo");
+    cmdOK = button(QStringLiteral("确定(&O)"), "cmdOK", page);
+    Command1 = button(QStringLiteral("任意查询(&C)"), "Command1", page);
+    cmdOK->setAutoDefault(false);
+    Command1->setAutoDefault(false);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("请输入费用日期:"), page));
+    auto* from = new QLabel(QStringLiteral("从:"), page);
+    from->setBuddy(txtFrom);
+    row->addWidget(from);
+    row->addWidget(txtFrom);
+    auto* to = new QLabel(QStringLiteral("到:"), page);
+    to->setBuddy(txtTo);
+    row->addWidget(to);
+    row->addWidget(txtTo);
+    row->addWidget(new QLabel(QStringLiteral("(形如:1959-09-01)"), page));
+    row->addStretch();
+    row->addWidget(cmdOK);
+    row->addWidget(Command1);
+
+    Adodc1 = named(new DataControl(page), "Adodc1");
+    DgFind = named(new DataGrid(page), "DgFind");
+    addLedgerColumns(DgFind, kAmountInQuery);
+    DgFind->setDataControl(Adodc1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addWidget(DgFind, 1);
+    layout->addWidget(Adodc1);
+
+    installKeyFilter(txtFrom, KeyRules::Date);
+    installKeyFilter(txtTo, KeyRules::Date);
+    // A valid from-date makes the range that single day until the user changes the to-date.
+    installDateCheck(txtFrom, [this] { txtTo->setText(txtFrom->text()); });
+    installDateCheck(txtTo);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmCurrency::cmdOK_Click);
+    connect(Command1, &QPushButton::clicked, this,
+            [] { WindowHost::instance().show(QStringLiteral("frmQuery"), ShowMode::Modal); });
+    return page;
+}
+
+void frmCurrency::ShowRecord()
+{
+    Frame1->setEnabled(false);
+    m_form->ShowRecord();
+}
+
+void frmCurrency::EnableEdit()
+{
+    m_form->EnableEdit();
+}
+
+void frmCurrency::DisableEdit()
+{
+    m_form->DisableEdit();
+}
+
+void frmCurrency::cmdAdd_Click()
+{
+    EnableEdit();
+    RecordSet* rs = Adodc->recordset();
+    rs->addNew();
+    txtNo->setText(QString::number(rs->recordCount()));
+    txtDate->setText(isoDate(appClock().today()));
+    cmdSave->setEnabled(true);
+    cmdAdd->setEnabled(false);
+    cmdExit->setEnabled(false);
+}
+
+void frmCurrency::cmdSave_Click()
+{
+    RecordSet* rs = Adodc->recordset();
+    // Field by field: a value the table refuses leaves that field as it was.
+    rs->setValue(QStringLiteral("No"), txtNo->text());
+    rs->setValue(QStringLiteral("Date"), txtDate->text());
+    rs->setValue(QStringLiteral("outin"), opnIn->isChecked() ? kIncome : kExpense);
+    rs->setValue(QStringLiteral("Item"), txtItem->text());
+    rs->setValue(QStringLiteral("Class"), cboClass->currentText());
+    rs->setValue(QStringLiteral("fee"), txtFee->text());
+    // Stored now rather than at the next move: nothing is lost if the program is stopped.
+    rs->update();
+
+    cmdSave->setEnabled(false);
+    cmdAdd->setEnabled(true);
+    DisableEdit();
+    cmdExit->setEnabled(true);
+    // The totals are out of date until the daily settlement runs again.
+    appState().DayFeeDone = false;
+    appState().MonthFeeDone = false;
+}
+
+void frmCurrency::cmdClear_Click()
+{
+    txtItem->clear();
+    txtDate->clear();
+    txtFee->clear();
+}
+
+void frmCurrency::cmdOK_Click()
+{
+    const auto from = parseDateText(txtFrom->text());
+    const auto to = parseDateText(txtTo->text());
+    if (!from || !to)
+        return; // the query stays as it was
+    Adodc1->setCommandType(DataControl::CmdText);
+    Adodc1->setRecordSource(QStringLiteral("select * from Curency where Date>= #") + isoDate(*from) +
+                            QStringLiteral("# and Date<= #") + isoDate(*to) + QStringLiteral("#"));
+    Adodc1->refresh();
+}
+
+void frmCurrency::DgCurency_DblClick()
+{
+    if (editPrompt()) {
+        ShowRecord();
+        EnableEdit();
+    }
+}

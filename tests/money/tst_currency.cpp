@@ -1,0 +1,285 @@
+#include "AppState.h"
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "RecordSet.h"
+#include "TestSupport.h"
+#include "WindowHost.h"
+#include "frmCurrency.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestCurrency : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<ScriptedMessages> m_boxes;
+    std::unique_ptr<FixedClock> m_clock;
+    QPointer<frmCurrency> m_window;
+
+    template <typename T = QWidget> T* child(const char* name)
+    {
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void addEntry(int no, const QString& date, const QString& outIn, const QString& item, double fee)
+    {
+        m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, ?, '餐饮类', ?, ?)",
+                   {date, outIn, item, no, fee});
+    }
+    void open()
+    {
+        m_window = new frmCurrency;
+        m_window->show();
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        m_boxes = std::make_unique<ScriptedMessages>();
+        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0)));
+        appState().DayFeeDone = appState().MonthFeeDone = true;
+    }
+    void cleanup()
+    {
+        delete m_window;
+        QCOMPARE(m_boxes->unexpected(), 0);
+        m_boxes.reset();
+        m_clock.reset();
+        m_db.reset();
+    }
+
+    void opensBrowsing()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        open();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("当天费用"));
+        auto* tabs = child<QTabWidget>("SSTab");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("当天费用录入"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("简  单  查  询"));
+        for (const char* name : {"txtDate", "txtItem", "cboClass", "txtNo", "txtFee", "cmdSave", "cmdClear"})
+            QVERIFY2(!child(name)->isEnabled(), name);
+        for (const char* name : {"cmdAdd", "cmdDelete", "cmdExit", "Frame1"})
+            QVERIFY2(child(name)->isEnabled(), name);
+        QCOMPARE(child<DataControl>("Adodc")->caption(), QStringLiteral("记录：1"));
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("工资"));
+        QVERIFY(child<QRadioButton>("opnIn")->isChecked());
+        QCOMPARE(child<QLineEdit>("txtFrom")->text(), QStringLiteral("2003-01-05"));
+        QCOMPARE(child<QLineEdit>("txtTo")->text(), QStringLiteral("2003-01-05"));
+        QCOMPARE(child<QComboBox>("cboClass")->count(), 7);
+    }
+
+    void addGivesTheNextNumber_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty table") << 0;
+        QTest::newRow("five rows") << 5;
+    }
+    void addGivesTheNextNumber()
+    {
+        QFETCH(int, rows);
+        for (int i = 1; i <= rows; ++i)
+            addEntry(i, "2003-01-04", "支出", QStringLiteral("项目%1").arg(i), i * 10);
+        open();
+        click("cmdAdd");
+        QCOMPARE(child<QLineEdit>("txtNo")->text(), QString::number(rows + 1));
+        QCOMPARE(child<QLineEdit>("txtDate")->text(), QStringLiteral("2003-01-05"));
+        QVERIFY(child("cmdSave")->isEnabled());
+        QVERIFY(!child("cmdAdd")->isEnabled());
+        QVERIFY(!child("cmdExit")->isEnabled());
+        QVERIFY(child("txtFee")->isEnabled());
+        QCOMPARE(child<DataControl>("Adodc")->caption(), QStringLiteral("记录：%1").arg(rows + 1));
+    }
+
+    void addKeepsThePreviousValuesAndSaveStoresThem()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        open();
+        child<QComboBox>("cboClass")->setCurrentIndex(4);
+        click("cmdAdd");
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("工资"));
+        QCOMPARE(child<QLineEdit>("txtFee")->text(), QStringLiteral("1000"));
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Date, OutIn, Item, Class, No, Fee FROM Curency ORDER BY rowid"),
+                 (QStringList{"2003-01-04|收入|工资|餐饮类|1|1000.0", "2003-01-05|收入|工资|工资类|2|1000.0"}));
+        QVERIFY(!child("cmdSave")->isEnabled());
+        QVERIFY(child("cmdAdd")->isEnabled());
+        QVERIFY(child("cmdExit")->isEnabled());
+        QVERIFY(!child("txtDate")->isEnabled());
+    }
+
+    void saveClearsTheRunFlags()
+    {
+        open();
+        click("cmdAdd");
+        child<QLineEdit>("txtItem")->setText("午饭");
+        QTest::keyClicks(child("txtFee"), "12.5");
+        click("cmdSave");
+        QVERIFY(!appState().DayFeeDone);
+        QVERIFY(!appState().MonthFeeDone);
+        QCOMPARE(m_db->rows("SELECT OutIn, Item, Fee FROM Curency"), QStringList{"支出|午饭|12.5"});
+    }
+
+    void refusedFieldsKeepTheirValue()
+    {
+        open();
+        click("cmdAdd");
+        child<QLineEdit>("txtDate")->setText("2003-02-30");
+        child<QLineEdit>("txtFee")->clear();
+        child<QLineEdit>("txtItem")->setText("书");
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Date, Item, Fee, No FROM Curency"), QStringList{"NULL|书|NULL|1"});
+    }
+
+    void editThroughTheGrid()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        addEntry(2, "2003-01-04", "支出", "午饭", 15);
+        open();
+        auto* grid = child<DataGrid>("DgCurency");
+        const QRect cell = grid->visualRect(grid->model()->index(1, 3));
+        m_boxes->answer(MsgAnswer::Yes);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo,
+                       MsgIcon::Question);
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("午饭"));
+        QVERIFY(child("txtItem")->isEnabled());
+        child<QLineEdit>("txtItem")->setText("晚饭");
+        click("cmdSave");
+        QCOMPARE(m_db->scalar("SELECT Item FROM Curency WHERE No=2").toString(), QStringLiteral("晚饭"));
+    }
+
+    void clearEmptiesItemDateAndAmount()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        open();
+        click("cmdAdd");
+        click("cmdClear");
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QString());
+        QCOMPARE(child<QLineEdit>("txtDate")->text(), QString());
+        QCOMPARE(child<QLineEdit>("txtFee")->text(), QString());
+        QCOMPARE(child<QLineEdit>("txtNo")->text(), QStringLiteral("2"));
+    }
+
+    void guardedDeleteRenumbers()
+    {
+        for (int i = 1; i <= 4; ++i)
+            addEntry(i, "2003-01-04", "支出", QStringLiteral("项目%1").arg(i), i);
+        open();
+        child<DataControl>("Adodc")->recordset()->move(1);
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdDelete");
+        QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"),
+                 (QStringList{"1|项目1", "2|项目3", "3|项目4"}));
+        QCOMPARE(child<DataControl>("Adodc")->caption(), QStringLiteral("记录：2"));
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("项目3"));
+    }
+
+    void classBoxTakesNoTyping()
+    {
+        open();
+        click("cmdAdd");
+        auto* list = child<QComboBox>("cboClass");
+        const QString before = list->currentText();
+        QTest::keyClicks(list, "xy");
+        QCOMPARE(list->currentText(), before);
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    void keyFiltersRefocus_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount") << "txtFee" << "12a" << "12" << "请输入数字!";
+        QTest::newRow("date") << "txtDate" << "2003." << "2003" << "请输入正确的日期字符('0--9','-').";
+        QTest::newRow("from") << "txtFrom" << "x" << "" << "请输入正确的日期字符('0--9','-').";
+    }
+    void keyFiltersRefocus()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        open();
+        click("cmdAdd");
+        auto* edit = child<QLineEdit>(qPrintable(box));
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(m_boxes->texts(), QStringList{message});
+    }
+
+    void leavingFromCopiesIntoTo()
+    {
+        open();
+        auto* from = child<QLineEdit>("txtFrom");
+        from->setText("2003-01-05");
+        child<QLineEdit>("txtTo")->setText("2003-12-31");
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(from, &leave);
+        QCOMPARE(child<QLineEdit>("txtTo")->text(), QStringLiteral("2003-01-05"));
+        from->setText("2003-02-30");
+        QApplication::sendEvent(from, &leave);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral(
+                                       "请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!")});
+        QCOMPARE(child<QLineEdit>("txtTo")->text(), QStringLiteral("2003-01-05"));
+    }
+
+    void queryIncludesBothEnds()
+    {
+        addEntry(1, "2002-12-31", "支出", "跨年", 1);
+        addEntry(2, "2003-01-01", "支出", "元旦", 2);
+        addEntry(3, "2003-01-15", "支出", "月中", 3);
+        addEntry(4, "2003-01-31", "支出", "月末", 4);
+        addEntry(5, "2003-02-01", "支出", "二月", 5);
+        open();
+        child<QLineEdit>("txtFrom")->setText("2003-01-01");
+        child<QLineEdit>("txtTo")->setText("2003-1-31");
+        click("cmdOK");
+        auto* grid = child<DataGrid>("DgFind");
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(grid->cellText(0, 3), QStringLiteral("元旦"));
+        QCOMPARE(grid->cellText(2, 3), QStringLiteral("月末"));
+        // An invalid date leaves the result as it was.
+        child<QLineEdit>("txtTo")->setText("2003-13-01");
+        click("cmdOK");
+        QCOMPARE(grid->model()->rowCount(), 3);
+    }
+
+    void amountFormats()
+    {
+        addEntry(1, "2003-01-04", "收入", "奖金", 1234.56);
+        open();
+        QCOMPARE(child<DataGrid>("DgCurency")->cellText(0, 5), QStringLiteral("￥1,234.56"));
+        QCOMPARE(child<DataGrid>("DgFind")->cellText(0, 5), QStringLiteral("1,235￥"));
+        QCOMPARE(child<DataGrid>("DgCurency")->cellText(0, 1), QStringLiteral("2003-01-04"));
+        QCOMPARE(child<DataGrid>("DgCurency")->model()->headerData(5, Qt::Horizontal).toString(),
+                 QStringLiteral("费用数额"));
+    }
+
+    void anyQueryOpensTheQueryWindow()
+    {
+        int opened = 0;
+        WindowHost::instance().registerWindow("frmQuery", [&] {
+            ++opened;
+            return new QDialog;
+        });
+        open();
+        click("Command1");
+        QCOMPARE(opened, 1);
+        WindowHost::instance().unload("frmQuery");
+    }
+};
+
+QTEST_MAIN(TestCurrency)
+#include "tst_currency.moc"

@@ -19,9 +19,9 @@ RecordForm& RecordForm::show(const QString& field, QLineEdit* box, const QString
     return show(field, [box, format](const QVariant& v) { box->setText(vbFormat(v, format)); });
 }
 
-RecordForm& RecordForm::show(const QString& field, QComboBox* box)
+RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unlisted)
 {
-    return show(field, [box](const QVariant& v) {
+    return show(field, [box, unlisted](const QVariant& v) {
         const QString text = plainText(v);
         if (text.trimmed().isEmpty()) {
             box->setCurrentIndex(-1);
@@ -34,6 +34,8 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box)
             box->setCurrentIndex(item);
         else if (box->isEditable())
             box->setEditText(text);
+        else if (unlisted == Unlisted::ShowEmpty)
+            box->setCurrentIndex(-1);
     });
 }
 
@@ -50,6 +52,12 @@ RecordForm& RecordForm::show(const QString& field, QTextEdit* box)
 RecordForm& RecordForm::show(const QString& field, std::function<void(const QVariant&)> apply)
 {
     m_copiers.push_back({field, std::move(apply)});
+    return *this;
+}
+
+RecordForm& RecordForm::showNullAsEmpty(bool on)
+{
+    m_nullAsEmpty = on;
     return *this;
 }
 
@@ -71,6 +79,8 @@ void RecordForm::ShowRecord()
         const QVariant value = rs->value(copier.field);
         if (value.isValid() && !value.isNull())
             copier.apply(value);
+        else if (m_nullAsEmpty && rs->fieldIndex(copier.field) >= 0)
+            copier.apply(QVariant(QString()));
     }
 }
 

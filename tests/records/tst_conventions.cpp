@@ -319,6 +319,33 @@ private slots:
         QCOMPARE(name.text(), QStringLiteral("乙")); // no current row: boxes keep their text
     }
 
+    void showRecordCanEmptyBoxesForNulls()
+    {
+        m_db->exec("INSERT INTO Bill (No, Name, Money, Date, IfReturn) VALUES (1, '甲', 12, '2003-01-05', '已还')");
+        m_db->exec("INSERT INTO Bill (No, Name, IfReturn) VALUES (2, '乙', 'Y')");
+        DataControl control;
+        control.setRecordSource("Bill");
+        QLineEdit name, money, date, missing;
+        QComboBox kept, emptied;
+        kept.addItems({"已还", "未还"});
+        emptied.addItems({"已还", "未还"});
+        RecordForm form(&control);
+        form.show("Name", &name).show("Money", &money).show("Date", &date).show("NoSuchField", &missing);
+        form.show("IfReturn", &kept).show("IfReturn", &emptied, RecordForm::Unlisted::ShowEmpty);
+        form.showNullAsEmpty().followMoves();
+        missing.setText("原样");
+        control.refresh();
+        QCOMPARE(money.text(), QStringLiteral("12"));
+        QCOMPARE(emptied.currentText(), QStringLiteral("已还"));
+        control.recordset()->moveNext();
+        QCOMPARE(name.text(), QStringLiteral("乙"));
+        QCOMPARE(money.text(), QString()); // null: empty, not the first row's amount
+        QCOMPARE(date.text(), QString());
+        QCOMPARE(missing.text(), QStringLiteral("原样")); // a field that cannot be read is skipped
+        QCOMPARE(kept.currentText(), QStringLiteral("已还")); // unlisted: the list keeps its choice
+        QCOMPARE(emptied.currentIndex(), -1);                // or shows nothing
+    }
+
     void editControlsSwitch()
     {
         DataControl control;

@@ -1,11 +1,19 @@
 #include "Startup.h"
 
+#include "AppIcons.h"
 #include "AppPaths.h"
 #include "Database.h"
 #include "Messages.h"
+#include "MoneyWindows.h"
+#include "PersonalWindows.h"
+#include "ShellWindows.h"
+#include "ToolsWindows.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+#include "frmSplash.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <memory>
 
 namespace {
 
@@ -30,10 +38,21 @@ QString openFailureText(Database::OpenError error)
 
 } // namespace
 
+void Startup::registerWindows()
+{
+    registerShellWindows();
+    registerMoneyWindows();
+    registerPersonalWindows();
+    registerToolsWindows();
+}
+
 int Startup::run(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationDisplayName(kAppTitle);
+    QApplication::setWindowIcon(AppIcons::ownIcon(QStringLiteral("quillbox")));
+    // The log-in and the splash close before the main window shows; that is not the end.
+    QApplication::setQuitOnLastWindowClosed(false);
     AppPaths::enterWorkingFolder();
 
     Database::OpenError error = Database::OpenError::None;
@@ -43,12 +62,34 @@ int Startup::run(QApplication& app)
         return 1;
     }
     Database::setCurrent(db.get());
+    registerWindows();
 
-    QLabel placeholder(kAppTitle);
-    placeholder.setWindowTitle(kAppTitle);
-    placeholder.resize(400, 200);
-    placeholder.show();
+    // The log-in dialog waits until it hides itself; giving up ends the program here.
+    bool loggedIn = false;
+    {
+        frmLogin login;
+        login.exec();
+        loggedIn = login.LoggedIn;
+    }
+    if (!loggedIn) {
+        Database::setCurrent(nullptr);
+        return 0;
+    }
+
+    // The splash stays up, painted, while the main window loads hidden.
+    auto splash = std::make_unique<frmSplash>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto mainWindow = std::make_unique<frmMain>();
+    splash.reset();
+    mainWindow->show();
+    QApplication::setQuitOnLastWindowClosed(true);
+
     const int code = app.exec();
+    // The main window is gone; windows still open after the exit command are left as they are
+    // (no close handler runs), so they never reach for the database closed below.
+    mainWindow.reset();
     Database::setCurrent(nullptr);
     return code;
 }

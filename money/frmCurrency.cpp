@@ -213,6 +213,7 @@ QWidget* frmCurrency::buildQueryPage()
     installDateCheck(txtFrom, [this] { txtTo->setText(txtFrom->text()); });
     installDateCheck(txtTo);
 
+    connect(Adodc1, &DataControl::moveComplete, this, [this] { showRecordPosition(Adodc1); });
     connect(cmdOK, &QPushButton::clicked, this, &frmCurrency::cmdOK_Click);
     connect(Command1, &QPushButton::clicked, this,
             [] { WindowHost::instance().show(QStringLiteral("frmQuery"), ShowMode::Modal); });

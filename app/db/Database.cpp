@@ -24,6 +24,8 @@ std::unique_ptr<SQLite::Database> connect(const QString& path, int flags)
     db->exec("PRAGMA locking_mode=EXCLUSIVE");
     db->exec("PRAGMA synchronous=FULL");
     db->exec("PRAGMA foreign_keys=OFF");
+    // Room for the pages a renumbering or a settlement run touches.
+    db->exec("PRAGMA cache_size=-32768");
     return db;
 }
 

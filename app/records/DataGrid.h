@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QTableView>
 
-class DataControl;
+#include "DataControl.h"
 
 // A grid on a data control: the columns a window declares, the control's rows, and the current
 // row kept in step both ways (choosing a row makes it current; a move selects the row).

@@ -1,0 +1,521 @@
+#include "DaySettlement.h"
+#include "MonthSettlement.h"
+#include "TestSupport.h"
+#include "YearSettlement.h"
+
+#include <QSet>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+enum class Level { Day, Month, Year };
+
+std::unique_ptr<Settlement> makeSettlement(Level level, Database& db)
+{
+    switch (level) {
+    case Level::Day:
+        return std::make_unique<DaySettlement>(db);
+    case Level::Month:
+        return std::make_unique<MonthSettlement>(db);
+    case Level::Year:
+        return std::make_unique<YearSettlement>(db);
+    }
+    return nullptr;
+}
+
+// The source table, key and value fields of each level.
+struct Shape {
+    const char* source;
+    const char* totals;
+    const char* key;
+    const char* total;
+};
+
+Shape shapeOf(Level level)
+{
+    switch (level) {
+    case Level::Day:
+        return {"Curency", "DayFee", "Date", "DayTotal"};
+    case Level::Month:
+        return {"DayFee", "MonthFee", "Month", "MonthTotal"};
+    case Level::Year:
+        return {"MonthFee", "YearFee", "Year", "YearTotal"};
+    }
+    return {};
+}
+
+QString number(const char* field)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 'NULL' ELSE printf('%g', %1) END").arg(field);
+}
+
+// The totals rows in stored order (the order they were appended): key|income|expense|total.
+QStringList totals(TempDatabase& t, Level level)
+{
+    const Shape s = shapeOf(level);
+    return t.rows(QStringLiteral("SELECT coalesce(%1, '') || '|' || %2 || '|' || %3 || '|' || %4 FROM %5 ORDER BY rowid")
+                      .arg(QString::fromLatin1(s.key), number("IncomeFee"), number("OutFee"), number(s.total),
+                           QString::fromLatin1(s.totals)));
+}
+
+// Source rows "key|a|b": ledger rows are date|OutIn|Fee, the other levels key|income|expense.
+void addSource(TempDatabase& t, Level level, const QStringList& rows)
+{
+    for (const QString& row : rows) {
+        const QStringList cells = row.split(u'|');
+        switch (level) {
+        case Level::Day:
+            t.exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, 'x', '其他类', 1, ?)",
+                   {cells[0], cells[1], cells[2].toDouble()});
+            break;
+        case Level::Month:
+            t.exec("INSERT INTO DayFee (Date, IncomeFee, OutFee, DayTotal) VALUES (?, ?, ?, ?)",
+                   {cells[0], cells[1].toDouble(), cells[2].toDouble(), cells[1].toDouble() - cells[2].toDouble()});
+            break;
+        case Level::Year:
+            t.exec("INSERT INTO MonthFee (Month, IncomeFee, OutFee, MonthTotal) VALUES (?, ?, ?, ?)",
+                   {cells[0], cells[1].toDouble(), cells[2].toDouble(), cells[1].toDouble() - cells[2].toDouble()});
+            break;
+        }
+    }
+}
+
+// A totals row with stale values, as an earlier run may have left it.
+void addStale(TempDatabase& t, Level level, const QVariant& key)
+{
+    const Shape s = shapeOf(level);
+    t.exec(QStringLiteral("INSERT INTO %1 (%2, IncomeFee, OutFee, %3) VALUES (?, 7, 3, 4)")
+               .arg(QString::fromLatin1(s.totals), QString::fromLatin1(s.key), QString::fromLatin1(s.total)),
+           {key});
+}
+
+int rowCount(TempDatabase& t, const char* table)
+{
+    return t.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Level)
+Q_DECLARE_METATYPE(Settlement::RangeError)
+
+class TestSettlement : public QObject {
+    Q_OBJECT
+private slots:
+    void dayExamples_data()
+    {
+        QTest::addColumn<QStringList>("ledger");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("income and two expenses")
+            << QStringList{"2003-01-05|收入|100", "2003-01-05|支出|30", "2003-01-05|支出|20"}
+            << QStringList{"2003-01-05|100|50|50"};
+        QTest::newRow("only expenses") << QStringList{"2003-01-06|支出|80"} << QStringList{"2003-01-06|0|80|-80"};
+        QTest::newRow("only income") << QStringList{"2003-01-07|收入|200"} << QStringList{"2003-01-07|200|0|200"};
+        QTest::newRow("days appended in ascending order")
+            << QStringList{"2003-02-01|支出|5", "2002-12-31|收入|9", "2003-01-15|支出|1", "2002-12-31|支出|2"}
+            << QStringList{"2002-12-31|9|2|7", "2003-01-15|0|1|-1", "2003-02-01|0|5|-5"};
+        QTest::newRow("cents add up exactly")
+            << QStringList{"2003-01-05|收入|0.1", "2003-01-05|收入|0.2", "2003-01-05|支出|0.3"}
+            << QStringList{"2003-01-05|0.3|0.3|0"};
+    }
+    void dayExamples()
+    {
+        QFETCH(QStringList, ledger);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, Level::Day, ledger);
+        DaySettlement day(t.db());
+        const Settlement::Range range = day.proposedRange();
+        QVERIFY(day.click(range.from, range.to));
+        QCOMPARE(totals(t, Level::Day), expected);
+        QCOMPARE(rowCount(t, "Curency"), int(ledger.size()));
+    }
+
+    void monthExamples_data()
+    {
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two days of January")
+            << QStringList{"2003-01-05|100|50", "2003-01-20|0|30"} << QStringList{"2003年01月|100|80|20"};
+        QTest::newRow("months appended in ascending order")
+            << QStringList{"2003-02-01|0|40", "2003-01-05|100|50", "2002-12-31|10|0", "2003-01-20|0|30"}
+            << QStringList{"2002年12月|10|0|10", "2003年01月|100|80|20", "2003年02月|0|40|-40"};
+    }
+    void monthExamples()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, Level::Month, days);
+        MonthSettlement month(t.db());
+        const Settlement::Range range = month.proposedRange();
+        QVERIFY(month.click(range.from, range.to));
+        QCOMPARE(totals(t, Level::Month), expected);
+    }
+
+    void yearExamples_data()
+    {
+        QTest::addColumn<QStringList>("months");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two months of 2003")
+            << QStringList{"2003年01月|100|80", "2003年02月|0|40"} << QStringList{"2003|100|120|-20"};
+        QTest::newRow("years appended in ascending order")
+            << QStringList{"2004年03月|5|0", "2003年01月|100|80", "2002年12月|0|1", "2003年02月|0|40"}
+            << QStringList{"2002|0|1|-1", "2003|100|120|-20", "2004|5|0|5"};
+    }
+    void yearExamples()
+    {
+        QFETCH(QStringList, months);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, Level::Year, months);
+        YearSettlement year(t.db());
+        const Settlement::Range range = year.proposedRange();
+        QVERIFY(year.click(range.from, range.to));
+        QCOMPARE(totals(t, Level::Year), expected);
+    }
+
+    // The range limits which keys are added; every row already there is recomputed.
+    void rangeAddsItsOwnKeysOnly_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("stale");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("January days")
+            << Level::Day
+            << QStringList{"2003-01-05|收入|100", "2003-01-31|支出|8", "2003-02-01|支出|40", "2003-02-02|支出|1"}
+            << "2003-02-01" << "2003-01-01" << "2003-01-31"
+            << QStringList{"2003-02-01|0|40|-40", "2003-01-05|100|0|100", "2003-01-31|0|8|-8"};
+        QTest::newRow("February 2003")
+            << Level::Month
+            << QStringList{"2003-01-05|100|50", "2003-02-01|0|40", "2003-02-28|1|0", "2003-03-01|0|2"}
+            << "2003年01月" << "200302" << "200302" << QStringList{"2003年01月|100|50|50", "2003年02月|1|40|-39"};
+        QTest::newRow("2004") << Level::Year
+                              << QStringList{"2003年01月|100|80", "2004年01月|5|0", "2004年12月|0|1", "2005年01月|0|9"}
+                              << "2003" << "2004" << "2004" << QStringList{"2003|100|80|20", "2004|5|1|4"};
+        QTest::newRow("a month 13 matches nothing")
+            << Level::Month << QStringList{"2003-01-05|100|50", "2003-02-01|0|40"} << "2003年01月" << "200313"
+            << "200313" << QStringList{"2003年01月|100|50|50"};
+        QTest::newRow("from after to adds nothing")
+            << Level::Day << QStringList{"2003-01-05|收入|100", "2003-02-01|支出|40"} << "2003-02-01"
+            << "2003-12-31" << "2003-01-01" << QStringList{"2003-02-01|0|40|-40"};
+    }
+    void rangeAddsItsOwnKeysOnly()
+    {
+        QFETCH(Level, level);
+        QFETCH(QStringList, source);
+        QFETCH(QString, stale);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, level, source);
+        addStale(t, level, stale);
+        auto settlement = makeSettlement(level, t.db());
+        QCOMPARE(settlement->validate(from, to), Settlement::RangeError::None);
+        QVERIFY(settlement->click(from, to));
+        QCOMPARE(totals(t, level), expected);
+    }
+
+    // A key whose source rows are all gone stays, reading 0, 0, 0; other rows keep their order.
+    void keyWithoutSourceGoesToZero_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("deleteSql");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("day") << Level::Day
+                             << QStringList{"2003-01-05|收入|100", "2003-01-06|支出|30", "2003-01-06|收入|1",
+                                            "2003-01-07|支出|2"}
+                             << "DELETE FROM Curency WHERE Date = '2003-01-06'"
+                             << QStringList{"2003-01-05|100|0|100", "2003-01-06|0|0|0", "2003-01-07|0|2|-2"};
+        QTest::newRow("month") << Level::Month << QStringList{"2003-01-05|100|50", "2003-02-01|0|40"}
+                               << "DELETE FROM DayFee WHERE Date = '2003-01-05'"
+                               << QStringList{"2003年01月|0|0|0", "2003年02月|0|40|-40"};
+        QTest::newRow("year") << Level::Year << QStringList{"2003年01月|100|80", "2004年02月|0|40"}
+                              << "DELETE FROM MonthFee WHERE Month = '2004年02月'"
+                              << QStringList{"2003|100|80|20", "2004|0|0|0"};
+    }
+    void keyWithoutSourceGoesToZero()
+    {
+        QFETCH(Level, level);
+        QFETCH(QStringList, source);
+        QFETCH(QString, deleteSql);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, level, source);
+        auto settlement = makeSettlement(level, t.db());
+        const Settlement::Range range = settlement->proposedRange();
+        QVERIFY(settlement->click(range.from, range.to));
+        t.exec(deleteSql);
+        QVERIFY(settlement->click(range.from, range.to));
+        QCOMPARE(totals(t, level), expected);
+    }
+
+    void secondClickAddsNoDuplicates()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-01-05|支出|30", "2003-01-06|支出|80"});
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        for (int click = 0; click < 2; ++click) {
+            QVERIFY(day.click("2003-01-01", "2003-01-31"));
+            QVERIFY(month.click("200301", "200312"));
+            QVERIFY(year.click("2003", "2003"));
+        }
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|30|70", "2003-01-06|0|80|-80"}));
+        QCOMPARE(totals(t, Level::Month), QStringList{"2003年01月|100|110|-10"});
+        QCOMPARE(totals(t, Level::Year), QStringList{"2003|100|110|-10"});
+    }
+
+    // A new entry between two clicks is summed by the next click, all the way up.
+    void laterLedgerRowsReachEveryLevel()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100"});
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(month.click("200301", "200312"));
+        QVERIFY(year.click("2003", "2003"));
+        addSource(t, Level::Day, {"2003-01-05|支出|40", "2003-03-01|支出|10"});
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(month.click("200301", "200312"));
+        QVERIFY(year.click("2003", "2003"));
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|40|60", "2003-03-01|0|10|-10"}));
+        QCOMPARE(totals(t, Level::Month), (QStringList{"2003年01月|100|40|60", "2003年03月|0|10|-10"}));
+        QCOMPARE(totals(t, Level::Year), QStringList{"2003|100|50|50"});
+    }
+
+    // Rows that no run of ours writes (an empty key, a key of another form) are recomputed too,
+    // and never break a run.
+    void oddKeysAreRecomputed_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QVariant>("oddKey");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("day written another way")
+            << Level::Day << QStringList{"2003-01-05|收入|100"} << QVariant("2003-1-5")
+            << QStringList{"2003-1-5|100|0|100", "2003-01-05|100|0|100"};
+        QTest::newRow("day without a date") << Level::Day << QStringList{"2003-01-05|收入|100"} << QVariant()
+                                            << QStringList{"|0|0|0", "2003-01-05|100|0|100"};
+        QTest::newRow("month without a month")
+            << Level::Month << QStringList{"2003-01-05|100|50"} << QVariant()
+            << QStringList{"|0|0|0", "2003年01月|100|50|50"};
+        QTest::newRow("year of another form")
+            << Level::Year << QStringList{"2003年01月|100|80"} << QVariant("03") << QStringList{"03|0|0|0", "2003|100|80|20"};
+    }
+    void oddKeysAreRecomputed()
+    {
+        QFETCH(Level, level);
+        QFETCH(QStringList, source);
+        QFETCH(QVariant, oddKey);
+        QFETCH(QStringList, expected);
+        TempDatabase t;
+        addSource(t, level, source);
+        addStale(t, level, oddKey);
+        auto settlement = makeSettlement(level, t.db());
+        const Settlement::Range range = settlement->proposedRange();
+        QVERIFY(settlement->click(range.from, range.to));
+        QCOMPARE(totals(t, level), expected);
+    }
+
+    void proposedRanges_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("day, empty ledger") << Level::Day << QStringList{} << QString() << QString();
+        QTest::newRow("day") << Level::Day
+                             << QStringList{"2003-02-01|支出|1", "2002-12-31|收入|9", "2003-01-15|支出|1"}
+                             << "2002-12-31" << "2003-02-01";
+        QTest::newRow("month, empty DayFee") << Level::Month << QStringList{} << QString() << QString();
+        QTest::newRow("month") << Level::Month << QStringList{"2003-02-01|0|1", "2002-12-31|1|0", "2003-01-15|0|1"}
+                               << "200212" << "200302";
+        QTest::newRow("year, empty MonthFee") << Level::Year << QStringList{} << QString() << QString();
+        QTest::newRow("year") << Level::Year << QStringList{"2004年01月|0|1", "2002年12月|1|0", "2003年01月|0|1"}
+                              << "2002" << "2004";
+    }
+    void proposedRanges()
+    {
+        QFETCH(Level, level);
+        QFETCH(QStringList, source);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TempDatabase t;
+        addSource(t, level, source);
+        auto settlement = makeSettlement(level, t.db());
+        const Settlement::Range range = settlement->proposedRange();
+        QCOMPARE(range.from, from);
+        QCOMPARE(range.to, to);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<Settlement::RangeError>("error");
+        using E = Settlement::RangeError;
+        QTest::newRow("days") << Level::Day << "2003-01-05" << "2003-01-31" << E::None;
+        QTest::newRow("short days with blanks") << Level::Day << " 2003-1-5 " << "2003/1/31" << E::None;
+        QTest::newRow("no such day") << Level::Day << "2003-02-30" << "2003-03-01" << E::BadFrom;
+        QTest::newRow("day of letters") << Level::Day << "abc" << "2003-03-01" << E::BadFrom;
+        QTest::newRow("empty days") << Level::Day << "" << "" << E::BadFrom;
+        QTest::newRow("bad to day") << Level::Day << "2003-01-05" << "2003-13-01" << E::BadTo;
+        QTest::newRow("months") << Level::Month << "200301" << "200312" << E::None;
+        QTest::newRow("month 13") << Level::Month << "200313" << "200313" << E::None;
+        QTest::newRow("five digits") << Level::Month << "20031" << "200312" << E::BadFrom;
+        QTest::newRow("month with a dash") << Level::Month << "2003-1" << "200312" << E::BadFrom;
+        QTest::newRow("seven digits to") << Level::Month << "200301" << "2003012" << E::BadTo;
+        QTest::newRow("empty months") << Level::Month << "" << "" << E::BadFrom;
+        QTest::newRow("years") << Level::Year << "2003" << "2004" << E::None;
+        QTest::newRow("year with blanks") << Level::Year << " 2003" << "2004 " << E::None;
+        QTest::newRow("three digits") << Level::Year << "203" << "2004" << E::BadFrom;
+        QTest::newRow("year with a letter") << Level::Year << "20a3" << "2004" << E::BadFrom;
+        QTest::newRow("five digits to") << Level::Year << "2003" << "20045" << E::BadTo;
+    }
+    void validation()
+    {
+        QFETCH(Level, level);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(Settlement::RangeError, error);
+        TempDatabase t;
+        addSource(t, level, {});
+        addStale(t, level, level == Level::Day ? "2003-01-05" : level == Level::Month ? "2003年01月" : "2003");
+        auto settlement = makeSettlement(level, t.db());
+        QCOMPARE(settlement->validate(from, to), error);
+        // A range that does not pass changes nothing, not even the stale row.
+        const QStringList before = totals(t, level);
+        QCOMPARE(settlement->run(from, to), error == Settlement::RangeError::None);
+        QCOMPARE(settlement->click(from, to), error == Settlement::RangeError::None);
+        if (error != Settlement::RangeError::None)
+            QCOMPARE(totals(t, level), before);
+    }
+
+    // A run the database refuses half-way keeps nothing of that run.
+    void failedRunKeepsNothing()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-01-06|支出|30"});
+        addStale(t, Level::Day, "2003-01-05");
+        t.exec("CREATE TRIGGER refuse BEFORE UPDATE ON DayFee WHEN NEW.Date = '2003-01-06' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        DaySettlement day(t.db());
+        QVERIFY(!day.run("2003-01-01", "2003-01-31"));
+        QVERIFY(!day.click("2003-01-01", "2003-01-31"));
+        QCOMPARE(totals(t, Level::Day), QStringList{"2003-01-05|7|3|4"});
+        t.exec("DROP TRIGGER refuse");
+        QVERIFY(day.click("2003-01-01", "2003-01-31"));
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|0|100", "2003-01-06|0|30|-30"}));
+    }
+
+    void namesForTheWindows()
+    {
+        TempDatabase t;
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        QCOMPARE(day.totalsTable(), QString("DayFee"));
+        QCOMPARE(month.totalsTable(), QString("MonthFee"));
+        QCOMPARE(year.totalsTable(), QString("YearFee"));
+        QCOMPARE(day.gridSource(), QString("select * from DayFee order by Date"));
+        QCOMPARE(month.gridSource(), QString("select * from MonthFee order by Month"));
+        QCOMPARE(year.gridSource(), QString("select * from YearFee order by Year"));
+    }
+
+    // Long tables are recomputed block by block: every row must come out as one plain grouping
+    // over the whole source computes it, and the progress must move and end at 100.
+    void longTablesMatchPlainGrouping_data()
+    {
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<QString>("expectedSql");
+        // 12 ledger rows a day over about 25 years.
+        QTest::newRow("day") << Level::Day
+                             << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 110000) "
+                                "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
+                                "SELECT date('1990-01-01', '+' || (i / 12) || ' days'), "
+                                "CASE WHEN i % 5 = 0 THEN '收入' ELSE '支出' END, 'x', '其他类', i + 1, "
+                                "(i * 37 % 1000) / 4.0 FROM n"
+                             << "SELECT Date || '|' || printf('%g', total(CASE WHEN OutIn = '收入' THEN Fee END)) "
+                                "|| '|' || printf('%g', total(CASE WHEN OutIn = '支出' THEN Fee END)) "
+                                "FROM Curency GROUP BY Date ORDER BY Date";
+        // Two days a month over 400 years: enough months for several blocks.
+        QTest::newRow("month") << Level::Month
+                               << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9599) "
+                                  "INSERT INTO DayFee (Date, IncomeFee, OutFee, DayTotal) "
+                                  "SELECT date('1600-01-01', '+' || (i / 2) || ' months', '+' || (i % 2 * 9) || "
+                                  "' days'), i % 7, i % 11 / 2.0, 0 FROM n"
+                               << "SELECT substr(Date, 1, 4) || '年' || substr(Date, 6, 2) || '月' || '|' || "
+                                  "printf('%g', total(IncomeFee)) || '|' || printf('%g', total(OutFee)) "
+                                  "FROM DayFee GROUP BY substr(Date, 1, 7) ORDER BY substr(Date, 1, 7)";
+        // One or two months a year over 5000 years.
+        QTest::newRow("year") << Level::Year
+                              << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7499) "
+                                 "INSERT INTO MonthFee (Month, IncomeFee, OutFee, MonthTotal) "
+                                 "SELECT printf('%04d年%02d月', 1000 + i * 2 / 3, 1 + i % 12), i % 13, i % 3, 0 FROM n"
+                              << "SELECT substr(Month, 1, 4) || '|' || printf('%g', total(IncomeFee)) || '|' || "
+                                 "printf('%g', total(OutFee)) FROM MonthFee GROUP BY substr(Month, 1, 4) ORDER BY substr(Month, 1, 4)";
+    }
+    void longTablesMatchPlainGrouping()
+    {
+        QFETCH(Level, level);
+        QFETCH(QString, fill);
+        QFETCH(QString, expectedSql);
+        TempDatabase t;
+        t.exec(fill);
+        auto settlement = makeSettlement(level, t.db());
+        const Settlement::Range range = settlement->proposedRange();
+        QList<int> seen;
+        QVERIFY(settlement->click(range.from, range.to, [&seen](int percent) { seen << percent; }));
+
+        const Shape s = shapeOf(level);
+        const QStringList rows = t.rows(QStringLiteral("SELECT %1 || '|' || printf('%g', IncomeFee) || '|' || "
+                                                       "printf('%g', OutFee) FROM %2 ORDER BY rowid")
+                                            .arg(QString::fromLatin1(s.key), QString::fromLatin1(s.totals)));
+        const QStringList expected = t.rows(expectedSql);
+        QCOMPARE(rows.size(), expected.size());
+        QCOMPARE(rows, expected);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE round(IncomeFee - OutFee, 4) <> %2")
+                              .arg(QString::fromLatin1(s.totals), QString::fromLatin1(s.total)))
+                     .toInt(),
+                 0);
+
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), 100);
+        for (int i = 1; i < seen.size(); ++i)
+            QVERIFY2(seen.at(i) >= seen.at(i - 1), qPrintable(QString::number(i)));
+        // Several steps inside each run, but only a few dozen calls for the whole click.
+        QVERIFY2(QSet<int>(seen.begin(), seen.end()).size() >= 3 * 3, qPrintable(QString::number(seen.size())));
+        QVERIFY(seen.size() <= 3 * 24);
+    }
+
+    void smallRunReportsProgressToTheEnd()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100"});
+        DaySettlement day(t.db());
+        QList<int> seen;
+        QVERIFY(day.run("2003-01-05", "2003-01-05", [&seen](int percent) { seen << percent; }));
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), 100);
+        seen.clear();
+        QVERIFY(day.click("2003-01-05", "2003-01-05", [&seen](int percent) { seen << percent; }));
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), 100);
+        QVERIFY(seen.contains(33) && seen.contains(66));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettlement)
+#include "tst_settlement.moc"

@@ -18,6 +18,7 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent)
     calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->setGridVisible(true);
     calendar->setSelectedDate(appClock().today());
+    calendar->setMinimumSize(380, 260);
 
     auto* close = new QPushButton(tr("关闭(&C)"), this);
     close->setObjectName(QStringLiteral("cmdClose"));

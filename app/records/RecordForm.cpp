@@ -75,11 +75,14 @@ void RecordForm::ShowRecord()
     RecordSet* rs = m_control->recordset();
     if (!rs->hasCurrent())
         return;
+    // A row just begun has nothing of its own to show: the boxes keep what they showed, and the
+    // window fills or clears them itself.
+    const bool emptyForNull = m_nullAsEmpty && !rs->isNewRow();
     for (const Copier& copier : m_copiers) {
         const QVariant value = rs->value(copier.field);
         if (value.isValid() && !value.isNull())
             copier.apply(value);
-        else if (m_nullAsEmpty && rs->fieldIndex(copier.field) >= 0)
+        else if (emptyForNull && rs->fieldIndex(copier.field) >= 0)
             copier.apply(QVariant(QString()));
     }
 }

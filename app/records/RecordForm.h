@@ -39,6 +39,7 @@ public:
     RecordForm& editControls(const QList<QWidget*>& controls);
     // A null field empties its box instead of leaving the previous row's value there, for windows
     // whose Save writes the boxes back: another row's value must never be saved into this one.
+    // A row just begun by AddNew still leaves the boxes as they were.
     RecordForm& showNullAsEmpty(bool on = true);
 
     void ShowRecord();

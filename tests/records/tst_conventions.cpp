@@ -344,6 +344,9 @@ private slots:
         QCOMPARE(missing.text(), QStringLiteral("原样")); // a field that cannot be read is skipped
         QCOMPARE(kept.currentText(), QStringLiteral("已还")); // unlisted: the list keeps its choice
         QCOMPARE(emptied.currentIndex(), -1);                // or shows nothing
+        control.recordset()->addNew();
+        QCOMPARE(control.caption(), QStringLiteral("记录：3"));
+        QCOMPARE(name.text(), QStringLiteral("乙")); // a new row: the boxes keep what they showed
     }
 
     void editControlsSwitch()

@@ -82,8 +82,8 @@ frmBill::frmBill(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("Memo"), txtMemo, QString())
         .show(QStringLiteral("IfReturn"), cboIfReturn, unlisted)
         .show(QStringLiteral("IfAsk"), cboIfAsk, unlisted)
-        .editControls({txtFields[1], txtFields[3], txtFields[4], txtMemo, cboTag, cboIfReturn, cboIfAsk, cmdUpdate,
-                       cmdSave})
+        .editControls(
+            {txtFields[1], txtFields[3], txtFields[4], txtMemo, cboTag, cboIfReturn, cboIfAsk, cmdUpdate, cmdSave})
         .showNullAsEmpty();
     m_form->followMoves();
 
@@ -111,6 +111,12 @@ void frmBill::buildControls()
     txtFields[0]->setEnabled(false);
     txtFields[1]->setMaxLength(8);
     txtFields[4]->setMaxLength(50);
+    // Boxes as wide as what they hold: a name of 8 characters, an amount, a date.
+    const int charWidth = txtFields[1]->fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    txtFields[0]->setMaximumWidth(charWidth * 4);
+    txtFields[1]->setMaximumWidth(charWidth * 9);
+    txtFields[3]->setMaximumWidth(charWidth * 9);
+    txtFields[4]->setMaximumWidth(charWidth * 8);
     cboTag = choiceList("cboTag");
     cboIfReturn = choiceList("cboIfReturn");
     cboIfAsk = choiceList("cboIfAsk");
@@ -128,14 +134,16 @@ void frmBill::buildControls()
     fields->addWidget(fieldLabel("lblLabels(1)", tr("姓名:"), txtFields[1]), 1, 0);
     fields->addWidget(txtFields[1], 1, 1);
     fields->addWidget(fieldLabel("lblTag", tr("借贷:"), cboTag), 2, 0);
-    fields->addWidget(cboTag, 2, 1);
+    fields->addWidget(cboTag, 2, 1, Qt::AlignLeft);
     fields->addWidget(fieldLabel("lblLabels(3)", tr("数额:"), txtFields[3]), 3, 0);
     fields->addWidget(txtFields[3], 3, 1);
     fields->setColumnMinimumWidth(2, 24);
     fields->addWidget(fieldLabel("lblLabels(4)", tr("日期:"), txtFields[4]), 0, 3);
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtFields[4], 1);
+    dateRow->addWidget(txtFields[4]);
+    dateRow->addSpacing(4);
     dateRow->addWidget(Label3);
+    dateRow->addStretch(1);
     fields->addLayout(dateRow, 0, 4);
     fields->addWidget(fieldLabel("lblIfReturn", tr("是否已还:"), cboIfReturn), 1, 3);
     fields->addWidget(cboIfReturn, 1, 4, Qt::AlignLeft);
@@ -144,7 +152,7 @@ void frmBill::buildControls()
     fields->addWidget(fieldLabel("Label2", tr("备注:"), txtMemo), 3, 3);
     fields->addWidget(txtMemo, 3, 4);
     fields->setColumnStretch(1, 1);
-    fields->setColumnStretch(4, 1);
+    fields->setColumnStretch(4, 2);
 
     cmdAdd = button("cmdAdd", tr("添加(&A)"));
     cmdSave = button("cmdSave", tr("保存(&S)"));
@@ -173,6 +181,8 @@ void frmBill::buildControls()
     dgBill->addColumn(QStringLiteral("IfReturn"), tr("是否已还"));
     dgBill->addColumn(QStringLiteral("IfAsk"), tr("追问否"));
     dgBill->addColumn(QStringLiteral("Memo"), tr("备注"));
+    for (const auto& [column, width] : {std::pair{0, 4}, {1, 6}, {2, 6}, {3, 7}, {4, 7}, {5, 5}, {6, 4}})
+        dgBill->setColumnWidth(column, charWidth * width);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -205,7 +215,7 @@ void frmBill::buildControls()
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(dgBill, &DataGrid::rowDoubleClicked, this, &frmBill::dgBill_DblClick);
 
-    resize(760, 560);
+    resize(820, 560);
 }
 
 void frmBill::reject()

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +198,12 @@ void frmDiary::buildControls()
     dgDiary->addColumn(QStringLiteral("Weather"), tr("天气"));
     dgDiary->addColumn(QStringLiteral("Mention"), tr("内容"));
     dgDiary->addColumn(QStringLiteral("MainThing"), tr("备注"));
+    // The entry's text takes the room the other columns leave.
+    const int charWidth = dgDiary->fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    for (const auto& [column, width] : {std::pair{0, 7}, {1, 5}, {2, 6}, {4, 8}})
+        dgDiary->setColumnWidth(column, charWidth * width);
+    dgDiary->horizontalHeader()->setStretchLastSection(false);
+    dgDiary->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(dgDiary);
     SSTab->addTab(listPage, tr("列  表"));

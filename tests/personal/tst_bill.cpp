@@ -50,8 +50,8 @@ class TestBill : public QObject {
         for (int i = 1; i <= n; ++i)
             m_db->exec("INSERT INTO Bill (No, Name, Money, Date, Memo, IfReturn, IfAsk, Tag) "
                        "VALUES (?, ?, ?, ?, ?, '未还', '是', '借出')",
-                       {i, QStringLiteral("人%1").arg(i), i * 100, QStringLiteral("2003-01-%1").arg(i, 2, 10, QChar('0')),
-                        QStringLiteral("备注%1").arg(i)});
+                       {i, QStringLiteral("人%1").arg(i), i * 100,
+                        QStringLiteral("2003-01-%1").arg(i, 2, 10, QChar('0')), QStringLiteral("备注%1").arg(i)});
     }
     QStringList billRows() { return m_db->rows("SELECT No, Name, Money, Date, Memo, IfReturn, IfAsk, Tag FROM Bill"); }
     QStringList numbersAndNames() { return m_db->rows("SELECT No, Name FROM Bill"); }
@@ -130,19 +130,23 @@ private slots:
         QCOMPARE(state(), QStringLiteral("browsing"));
         for (const char* name : {"cmdAdd", "cmdDelete", "cmdFind", "cmdClose"})
             QVERIFY2(child(name)->isEnabled(), name);
-        for (const auto& [name, text] : {std::pair{"cmdAdd", "添加(&A)"}, {"cmdSave", "保存(&S)"},
-                                         {"cmdUpdate", "清空(&L)"}, {"cmdDelete", "删除(&D)"},
-                                         {"cmdFind", "查找(&F)"}, {"cmdClose", "关闭(&C)"}})
+        for (const auto& [name, text] : {std::pair{"cmdAdd", "添加(&A)"},
+                                         {"cmdSave", "保存(&S)"},
+                                         {"cmdUpdate", "清空(&L)"},
+                                         {"cmdDelete", "删除(&D)"},
+                                         {"cmdFind", "查找(&F)"},
+                                         {"cmdClose", "关闭(&C)"}})
             QCOMPARE(child<QPushButton>(name)->text(), QString::fromUtf8(text));
-        for (const auto& [name, text] :
-             {std::pair{"Label1", "帐单数据"}, {"Label2", "备注:"}, {"Label3", "形如:1958-01-09"},
-              {"Label4", "若要修改数据，在下述表格中双击某一条即可."}})
+        for (const auto& [name, text] : {std::pair{"Label1", "帐单数据"},
+                                         {"Label2", "备注:"},
+                                         {"Label3", "形如:1958-01-09"},
+                                         {"Label4", "若要修改数据，在下述表格中双击某一条即可."}})
             QCOMPARE(child<QLabel>(name)->text(), QString::fromUtf8(text));
         QStringList labels;
         for (const QLabel* label : m_window->findChildren<QLabel*>())
             if (label->buddy())
                 labels << label->text() + label->buddy()->objectName();
-        QStringList expected{"序号:txtFields(0)", "姓名:txtFields(1)", "借贷:cboTag",         "数额:txtFields(3)",
+        QStringList expected{"序号:txtFields(0)", "姓名:txtFields(1)",    "借贷:cboTag",       "数额:txtFields(3)",
                              "日期:txtFields(4)", "是否已还:cboIfReturn", "是否追问:cboIfAsk", "备注:txtMemo"};
         labels.sort();
         expected.sort();
@@ -188,14 +192,22 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("opened") << "" << "browsing";
-        QTest::newRow("添加") << "add" << "adding";
-        QTest::newRow("添加 then 保存") << "add-save" << "browsing";
-        QTest::newRow("添加 then 清空") << "add-clear" << "adding";
-        QTest::newRow("double-click, Yes") << "dblclick-yes" << "editing";
-        QTest::newRow("double-click, No") << "dblclick-no" << "browsing";
-        QTest::newRow("double-click, Yes, then 保存") << "dblclick-yes-save" << "browsing";
-        QTest::newRow("double-click, Yes, then 添加") << "dblclick-yes-add" << "adding";
+        QTest::newRow("opened") << ""
+                                << "browsing";
+        QTest::newRow("添加") << "add"
+                              << "adding";
+        QTest::newRow("添加 then 保存") << "add-save"
+                                        << "browsing";
+        QTest::newRow("添加 then 清空") << "add-clear"
+                                        << "adding";
+        QTest::newRow("double-click, Yes") << "dblclick-yes"
+                                           << "editing";
+        QTest::newRow("double-click, No") << "dblclick-no"
+                                          << "browsing";
+        QTest::newRow("double-click, Yes, then 保存") << "dblclick-yes-save"
+                                                      << "browsing";
+        QTest::newRow("double-click, Yes, then 添加") << "dblclick-yes-add"
+                                                      << "adding";
     }
     void states()
     {
@@ -277,12 +289,18 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("new row, amount not a number") << true << "12a" << "2003-01-05"
+        QTest::newRow("new row, amount not a number") << true << "12a"
+                                                      << "2003-01-05"
                                                       << "2|新|NULL|2003-01-05|||||";
-        QTest::newRow("new row, empty amount and bad date") << true << "" << "2003-02-30" << "2|新|NULL|NULL|||||";
-        QTest::newRow("edited row, amount not a number") << false << "1.2.3" << "2003-01-09"
+        QTest::newRow("new row, empty amount and bad date") << true << ""
+                                                            << "2003-02-30"
+                                                            << "2|新|NULL|NULL|||||";
+        QTest::newRow("edited row, amount not a number") << false << "1.2.3"
+                                                         << "2003-01-09"
                                                          << "1|新|100.0|2003-01-09||||";
-        QTest::newRow("edited row, emptied amount") << false << "" << "2003-01-01" << "1|新|100.0|2003-01-01||||";
+        QTest::newRow("edited row, emptied amount") << false << ""
+                                                    << "2003-01-01"
+                                                    << "1|新|100.0|2003-01-01||||";
     }
     void refusedValuesAreSkipped()
     {
@@ -319,8 +337,7 @@ private slots:
         field(1)->setText("王五");
         click("cmdSave");
         QCOMPARE(m_boxes->shown().size(), 1);
-        QB_COMPARE_BOX(m_boxes->shown().at(0), "数据未能保存,请检查后再试!", "提示信息", MsgButtons::Ok,
-                       MsgIcon::Stop);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "数据未能保存,请检查后再试!", "提示信息", MsgButtons::Ok, MsgIcon::Stop);
         QCOMPARE(state(), QStringLiteral("adding"));
         QCOMPARE(field(1)->text(), QStringLiteral("王五"));
         m_db->exec("DROP TRIGGER refuse");
@@ -336,10 +353,12 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shownNumberAndName");
-        QTest::newRow("row 3 of 6") << 6 << 2 << QStringList{"1|人1", "2|人2", "3|人4", "4|人5", "5|人6"}
-                                    << "记录：3" << "3|人4";
-        QTest::newRow("the last row") << 3 << 2 << QStringList{"1|人1", "2|人2"} << "记录末" << "3|人3";
-        QTest::newRow("the only row") << 1 << 0 << QStringList{} << "无记录" << "1|人1";
+        QTest::newRow("row 3 of 6") << 6 << 2 << QStringList{"1|人1", "2|人2", "3|人4", "4|人5", "5|人6"} << "记录：3"
+                                    << "3|人4";
+        QTest::newRow("the last row") << 3 << 2 << QStringList{"1|人1", "2|人2"} << "记录末"
+                                      << "3|人3";
+        QTest::newRow("the only row") << 1 << 0 << QStringList{} << "无记录"
+                                      << "1|人1";
     }
     void deleteRenumbers()
     {
@@ -366,8 +385,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("empty table") << 0 << "文件中无记录!" << "提示信息";
-        QTest::newRow("past the end") << 3 << "记录指针已到文件尾,请先\n\n\r选定一条记录再删除之." << "操作误";
+        QTest::newRow("empty table") << 0 << "文件中无记录!"
+                                     << "提示信息";
+        QTest::newRow("past the end") << 3 << "记录指针已到文件尾,请先\n\n\r选定一条记录再删除之."
+                                      << "操作误";
     }
     void deleteRefuses()
     {
@@ -390,15 +411,23 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
-        QTest::newRow("a later row") << 0 << QStringList{"人4"} << "记录：4" << "人4";
-        QTest::newRow("the current row first") << 3 << QStringList{"人"} << "记录：4" << "人4";
-        QTest::newRow("repeated, never advances") << 0 << QStringList{"人", "人", "人"} << "记录：1" << "人1";
-        QTest::newRow("part of the name") << 0 << QStringList{"Bri"} << "记录：6" << "O'Brien";
-        QTest::newRow("a quote in the answer") << 0 << QStringList{"O'Brien"} << "记录：6" << "O'Brien";
-        QTest::newRow("Cancel stays") << 2 << QStringList{""} << "记录：3" << "人3";
+        QTest::newRow("a later row") << 0 << QStringList{"人4"} << "记录：4"
+                                     << "人4";
+        QTest::newRow("the current row first") << 3 << QStringList{"人"} << "记录：4"
+                                               << "人4";
+        QTest::newRow("repeated, never advances") << 0 << QStringList{"人", "人", "人"} << "记录：1"
+                                                  << "人1";
+        QTest::newRow("part of the name") << 0 << QStringList{"Bri"} << "记录：6"
+                                          << "O'Brien";
+        QTest::newRow("a quote in the answer") << 0 << QStringList{"O'Brien"} << "记录：6"
+                                               << "O'Brien";
+        QTest::newRow("Cancel stays") << 2 << QStringList{""} << "记录：3"
+                                      << "人3";
         // No match: past the end, and the boxes keep the row shown before.
-        QTest::newRow("no match") << 1 << QStringList{"张"} << "记录末" << "人2";
-        QTest::newRow("only rows before") << 4 << QStringList{"人1"} << "记录末" << "人5";
+        QTest::newRow("no match") << 1 << QStringList{"张"} << "记录末"
+                                  << "人2";
+        QTest::newRow("only rows before") << 4 << QStringList{"人1"} << "记录末"
+                                          << "人5";
     }
     void findByName()
     {

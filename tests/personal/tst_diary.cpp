@@ -136,9 +136,12 @@ private slots:
         QCOMPARE(tabs->tabText(1), QStringLiteral("列  表"));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("(形如:1959-09-01)"));
-        for (const auto& [name, text] : {std::pair{"cmdAdd", "写(&Y)"}, {"cmdEdit", "编辑(&E)"},
-                                         {"cmdSave", "保存(&S)"}, {"cmdCancel", "清空(&C)"},
-                                         {"cmdDelete", "删除(&D)"}, {"cmdFind", "查找(&F)"},
+        for (const auto& [name, text] : {std::pair{"cmdAdd", "写(&Y)"},
+                                         {"cmdEdit", "编辑(&E)"},
+                                         {"cmdSave", "保存(&S)"},
+                                         {"cmdCancel", "清空(&C)"},
+                                         {"cmdDelete", "删除(&D)"},
+                                         {"cmdFind", "查找(&F)"},
                                          {"cmdExitDiary", "关闭(&K)"}})
             QCOMPARE(child<QPushButton>(name)->text(), QString::fromUtf8(text));
         // Every box has its label beside it.
@@ -204,15 +207,24 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("opened") << "" << "browsing";
-        QTest::newRow("写") << "add" << "adding";
-        QTest::newRow("编辑") << "edit" << "editing";
-        QTest::newRow("double-click, Yes") << "dblclick-yes" << "editing";
-        QTest::newRow("double-click, No") << "dblclick-no" << "browsing";
-        QTest::newRow("写 then 保存") << "add-save" << "browsing";
-        QTest::newRow("编辑 then 保存") << "edit-save" << "browsing";
-        QTest::newRow("写 then 清空") << "add-clear" << "adding";
-        QTest::newRow("编辑 then 保存 answered No") << "edit-save-no" << "editing";
+        QTest::newRow("opened") << ""
+                                << "browsing";
+        QTest::newRow("写") << "add"
+                            << "adding";
+        QTest::newRow("编辑") << "edit"
+                              << "editing";
+        QTest::newRow("double-click, Yes") << "dblclick-yes"
+                                           << "editing";
+        QTest::newRow("double-click, No") << "dblclick-no"
+                                          << "browsing";
+        QTest::newRow("写 then 保存") << "add-save"
+                                      << "browsing";
+        QTest::newRow("编辑 then 保存") << "edit-save"
+                                        << "browsing";
+        QTest::newRow("写 then 清空") << "add-clear"
+                                      << "adding";
+        QTest::newRow("编辑 then 保存 answered No") << "edit-save-no"
+                                                    << "editing";
     }
     void states()
     {
@@ -360,10 +372,18 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("state");
-        QTest::newRow("adding, not a date") << "add" << "2001-13-40" << "adding";
-        QTest::newRow("editing, not a date") << "edit" << "2001-02-30" << "editing";
-        QTest::newRow("adding, the table refuses") << "add-refused" << "2003-01-05" << "adding";
-        QTest::newRow("editing, the table refuses") << "edit-refused" << "2003-01-05" << "editing";
+        QTest::newRow("adding, not a date") << "add"
+                                            << "2001-13-40"
+                                            << "adding";
+        QTest::newRow("editing, not a date") << "edit"
+                                             << "2001-02-30"
+                                             << "editing";
+        QTest::newRow("adding, the table refuses") << "add-refused"
+                                                   << "2003-01-05"
+                                                   << "adding";
+        QTest::newRow("editing, the table refuses") << "edit-refused"
+                                                    << "2003-01-05"
+                                                    << "editing";
     }
     void saveThatFailsKeepsTheState()
     {
@@ -562,12 +582,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
         const QString third = QStringLiteral("2001-02-22|星期四|阴|第三篇|丙");
-        QTest::newRow("padded") << "2001-02-21" << "记录：2" << "2001-02-21|星期三|雨|第二篇|乙";
-        QTest::newRow("unpadded") << "2001-2-21" << "记录：2" << "2001-02-21|星期三|雨|第二篇|乙";
-        QTest::newRow("an earlier entry") << "2001-02-20" << "记录：1" << "2001-02-20|星期二|晴|第一篇|甲";
-        QTest::newRow("no such day") << "2009-09-09" << "记录末" << third;
-        QTest::newRow("Cancel") << "" << "记录：3" << third;
-        QTest::newRow("not a date") << "2001-02-30" << "记录：3" << third;
+        QTest::newRow("padded") << "2001-02-21"
+                                << "记录：2"
+                                << "2001-02-21|星期三|雨|第二篇|乙";
+        QTest::newRow("unpadded") << "2001-2-21"
+                                  << "记录：2"
+                                  << "2001-02-21|星期三|雨|第二篇|乙";
+        QTest::newRow("an earlier entry") << "2001-02-20"
+                                          << "记录：1"
+                                          << "2001-02-20|星期二|晴|第一篇|甲";
+        QTest::newRow("no such day") << "2009-09-09"
+                                     << "记录末" << third;
+        QTest::newRow("Cancel") << ""
+                                << "记录：3" << third;
+        QTest::newRow("not a date") << "2001-02-30"
+                                    << "记录：3" << third;
     }
     void findByDate()
     {

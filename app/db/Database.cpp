@@ -129,6 +129,11 @@ sqlite3* Database::handle() const
     return m_db->getHandle();
 }
 
+qint64 Database::changeCount() const
+{
+    return sqlite3_total_changes64(m_db->getHandle());
+}
+
 void bindValues(SQLite::Statement& statement, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i) {

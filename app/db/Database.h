@@ -40,6 +40,10 @@ public:
     bool execute(const QString& sql, const QVariantList& params = {}, QString* error = nullptr, bool translate = true);
     // The first column of the first row of a query, or a null value.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
+    // Rows inserted, updated or deleted through this connection since it opened, triggers
+    // included. The file is held exclusively, so while the count stands still nothing in it has
+    // changed.
+    qint64 changeCount() const;
 
     // A unit of work of many rows: all or nothing. Commits only through commit(); a scope left
     // without it rolls back. Nests as a savepoint.

@@ -12,4 +12,5 @@ protected:
     const Level& level() const override;
     std::optional<QString> rangeValue(const QString& text) const override;
     QString boxText(const QString& value) const override;
+    QStringList blockStarts(const QString& first, const QString& last) const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -15,8 +16,9 @@ class Database;
 //   2. every row of the totals table, inside the range or not, is recomputed from the current
 //      source: income, expense and balance; a key with no source rows left reads 0, 0, 0.
 //      Rows are never deleted here.
-// Phase 2 works in blocks of keys so that the progress moves on a long run. A row whose values
-// are already right is not written again.
+// The source is summed once per run, in blocks of its indexed column so that the progress moves
+// on a long run; both phases work from those sums, and a row whose values are already right is
+// not written again.
 class Settlement {
 public:
     // Called with a percentage that only grows, ending at 100; the window repaints in it.
@@ -58,25 +60,26 @@ public:
     // then nothing of this run is kept.
     bool run(const QString& from, const QString& to, const Progress& progress = {});
     // One click of the statistics button: kRunsPerClick runs, the progress spread over all of
-    // them. Stops at the first run that fails (the runs before it are kept).
+    // them. A later run first looks whether anything was written to the database since the run
+    // before it ended; when nothing was, it would add nothing and write the same values, and it
+    // ends there. Stops at the first run that fails (the runs before it are kept).
     bool click(const QString& from, const QString& to, const Progress& progress = {});
 
 protected:
-    // What tells one level from another: its tables and the SQL of each step.
+    // What tells one level from another: its tables, and SQL expressions over them.
     struct Level {
-        QString totalsTable;
-        QString keyColumn;
-        // GLOB pattern of a well-formed key; blocks are cut between such keys only.
-        QString keyPattern;
-        // Smallest and largest range text in the source (?1-less scalars).
-        QString minSql;
+        QString totalsTable;  // DayFee
+        QString keyColumn;    // Date
+        QString totalColumn;  // DayTotal
+        QString keyCollation; // the key column's collation: BINARY or NOCASE
+        QString sourceTable;  // Curency
+        QString sourceColumn; // the source's indexed column that blocks are cut on: Date
+        QString sourceKey;    // the totals key of a source row
+        QString incomeSum;    // a key's income over its source rows
+        QString expenseSum;   // a key's expense
+        QString rangeText;    // the text of key k (a column named k) that the range is compared with
+        QString minSql;       // smallest and largest range text of the source, for the boxes
         QString maxSql;
-        // Phase 1: appends the missing keys whose range text lies within ?1 to ?2.
-        QString addMissingSql;
-        // Phase 2 for the rows whose key lies within ?1 to ?2 (two well-formed keys).
-        QString recomputeBlockSql;
-        // Phase 2 for the rows whose key is empty or not well-formed, outside every block.
-        QString recomputeStraySql;
     };
 
     virtual const Level& level() const = 0;
@@ -85,10 +88,16 @@ protected:
     virtual std::optional<QString> rangeValue(const QString& text) const = 0;
     // A smallest or largest range value as shown in a box.
     virtual QString boxText(const QString& value) const { return value; }
+    // Where the blocks of the source start, given its smallest and largest source column value;
+    // the first start is `first`. One block by default.
+    virtual QStringList blockStarts(const QString& first, const QString& last) const;
+
+    // Blocks of about equal spans of days, for a source column that holds days.
+    static QStringList dayBlockStarts(const QString& first, const QString& last);
 
 private:
     bool runOnce(const QString& from, const QString& to, const Progress& progress);
-    bool recomputeAll(const Progress& progress);
+    bool sumSource(const Progress& progress);
 
     Database& m_db;
 };

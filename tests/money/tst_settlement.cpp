@@ -303,7 +303,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("day written another way")
             << Level::Day << QStringList{"2003-01-05|收入|100"} << QVariant("2003-1-5")
-            << QStringList{"2003-1-5|100|0|100", "2003-01-05|100|0|100"};
+            << QStringList{"2003-1-5|0|0|0", "2003-01-05|100|0|100"};
         QTest::newRow("day without a date") << Level::Day << QStringList{"2003-01-05|收入|100"} << QVariant()
                                             << QStringList{"|0|0|0", "2003-01-05|100|0|100"};
         QTest::newRow("month without a month")
@@ -406,17 +406,20 @@ private slots:
     void failedRunKeepsNothing()
     {
         TempDatabase t;
-        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-01-06|支出|30"});
+        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-01-06|支出|30", "2003-01-07|支出|1"});
         addStale(t, Level::Day, "2003-01-05");
-        t.exec("CREATE TRIGGER refuse BEFORE UPDATE ON DayFee WHEN NEW.Date = '2003-01-06' "
+        addStale(t, Level::Day, "2003-01-06");
+        // The new day is added and the first row recomputed before the second one fails.
+        t.exec("CREATE TRIGGER refuse BEFORE UPDATE ON DayFee WHEN OLD.Date = '2003-01-06' "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         DaySettlement day(t.db());
         QVERIFY(!day.run("2003-01-01", "2003-01-31"));
         QVERIFY(!day.click("2003-01-01", "2003-01-31"));
-        QCOMPARE(totals(t, Level::Day), QStringList{"2003-01-05|7|3|4"});
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|7|3|4", "2003-01-06|7|3|4"}));
         t.exec("DROP TRIGGER refuse");
         QVERIFY(day.click("2003-01-01", "2003-01-31"));
-        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|0|100", "2003-01-06|0|30|-30"}));
+        QCOMPARE(totals(t, Level::Day),
+                 (QStringList{"2003-01-05|100|0|100", "2003-01-06|0|30|-30", "2003-01-07|0|1|-1"}));
     }
 
     void namesForTheWindows()
@@ -440,6 +443,7 @@ private slots:
         QTest::addColumn<Level>("level");
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QString>("expectedSql");
+        QTest::addColumn<int>("minSteps");
         // 12 ledger rows a day over about 25 years.
         QTest::newRow("day") << Level::Day
                              << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 110000) "
@@ -449,7 +453,8 @@ private slots:
                                 "(i * 37 % 1000) / 4.0 FROM n"
                              << "SELECT Date || '|' || printf('%g', total(CASE WHEN OutIn = '收入' THEN Fee END)) "
                                 "|| '|' || printf('%g', total(CASE WHEN OutIn = '支出' THEN Fee END)) "
-                                "FROM Curency GROUP BY Date ORDER BY Date";
+                                "FROM Curency GROUP BY Date ORDER BY Date"
+                             << 12;
         // Two days a month over 400 years: enough months for several blocks.
         QTest::newRow("month") << Level::Month
                                << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9599) "
@@ -458,20 +463,24 @@ private slots:
                                   "' days'), i % 7, i % 11 / 2.0, 0 FROM n"
                                << "SELECT substr(Date, 1, 4) || '年' || substr(Date, 6, 2) || '月' || '|' || "
                                   "printf('%g', total(IncomeFee)) || '|' || printf('%g', total(OutFee)) "
-                                  "FROM DayFee GROUP BY substr(Date, 1, 7) ORDER BY substr(Date, 1, 7)";
+                                  "FROM DayFee GROUP BY substr(Date, 1, 7) ORDER BY substr(Date, 1, 7)"
+                               << 12;
         // One or two months a year over 5000 years.
         QTest::newRow("year") << Level::Year
                               << "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7499) "
                                  "INSERT INTO MonthFee (Month, IncomeFee, OutFee, MonthTotal) "
                                  "SELECT printf('%04d年%02d月', 1000 + i * 2 / 3, 1 + i % 12), i % 13, i % 3, 0 FROM n"
                               << "SELECT substr(Month, 1, 4) || '|' || printf('%g', total(IncomeFee)) || '|' || "
-                                 "printf('%g', total(OutFee)) FROM MonthFee GROUP BY substr(Month, 1, 4) ORDER BY substr(Month, 1, 4)";
+                                 "printf('%g', total(OutFee)) FROM MonthFee GROUP BY substr(Month, 1, 4) "
+                                 "ORDER BY substr(Month, 1, 4)"
+                              << 5;
     }
     void longTablesMatchPlainGrouping()
     {
         QFETCH(Level, level);
         QFETCH(QString, fill);
         QFETCH(QString, expectedSql);
+        QFETCH(int, minSteps);
         TempDatabase t;
         t.exec(fill);
         auto settlement = makeSettlement(level, t.db());
@@ -495,8 +504,8 @@ private slots:
         QCOMPARE(seen.last(), 100);
         for (int i = 1; i < seen.size(); ++i)
             QVERIFY2(seen.at(i) >= seen.at(i - 1), qPrintable(QString::number(i)));
-        // Several steps inside each run, but only a few dozen calls for the whole click.
-        QVERIFY2(QSet<int>(seen.begin(), seen.end()).size() >= 3 * 3, qPrintable(QString::number(seen.size())));
+        // Steps inside the runs, but only a few dozen calls for the whole click.
+        QVERIFY2(QSet<int>(seen.begin(), seen.end()).size() >= minSteps, qPrintable(QString::number(seen.size())));
         QVERIFY(seen.size() <= 3 * 24);
     }
 

@@ -7,4 +7,4 @@ namespace Startup {
 int run(QApplication& app);
 // Registers every window kind the build has with the window host.
 void registerWindows();
-}
+} // namespace Startup

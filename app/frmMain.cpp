@@ -235,14 +235,14 @@ void frmMain::buildPictureButtons()
     auto* background = new QWidget(this);
     background->setObjectName(QStringLiteral("picBackground"));
     background->setAttribute(Qt::WA_StyledBackground);
-    background->setStyleSheet(QStringLiteral(
-        "#picBackground { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-        " stop:0 #eef3fa, stop:0.55 #dfe9f5, stop:1 #c9d8ec); }"
-        "#picBackground QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 6px;"
-        " color: #1f2d3d; }"
-        "#picBackground QToolButton:hover { background: rgba(255,255,255,150); border-color: #9db4d6; }"
-        "#picBackground QToolButton:pressed { background: rgba(59,111,182,60); }"
-        "#picBackground QToolButton:focus { border-color: #3b6fb6; }"));
+    background->setStyleSheet(
+        QStringLiteral("#picBackground { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                       " stop:0 #eef3fa, stop:0.55 #dfe9f5, stop:1 #c9d8ec); }"
+                       "#picBackground QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 6px;"
+                       " color: #1f2d3d; }"
+                       "#picBackground QToolButton:hover { background: rgba(255,255,255,150); border-color: #9db4d6; }"
+                       "#picBackground QToolButton:pressed { background: rgba(59,111,182,60); }"
+                       "#picBackground QToolButton:focus { border-color: #3b6fb6; }"));
     setCentralWidget(background);
 
     // Eight lines frame the three by three buttons: four around them, four between them.
@@ -439,6 +439,8 @@ void frmMain::endProgram()
 
 void frmMain::mnuCDayfee_Click()
 {
+    if (!WindowHost::instance().isRegistered(QStringLiteral("frmDayFee")))
+        return;
     // The daily settlement joins dates into its SQL in the system's short-date form.
     const MsgAnswer answer =
         msgBox(tr("在统计数据以前，请将系统日期格式设置为形如“1998-02-08”的格式，这需要在“区域设置”中予以设置；"

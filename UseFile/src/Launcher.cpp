@@ -35,14 +35,8 @@ QList<Candidate> candidates()
     };
 #else
     return {
-        {"gnome-calculator", {}},
-        {"kcalc", {}},
-        {"galculator", {}},
-        {"qalculate-gtk", {}},
-        {"qalculate-qt", {}},
-        {"mate-calc", {}},
-        {"speedcrunch", {}},
-        {"xcalc", {}},
+        {"gnome-calculator", {}}, {"kcalc", {}},     {"galculator", {}},  {"qalculate-gtk", {}},
+        {"qalculate-qt", {}},     {"mate-calc", {}}, {"speedcrunch", {}}, {"xcalc", {}},
     };
 #endif
 }

@@ -56,6 +56,7 @@ private:
     }
 };
 
+// clang-format off
 void tst_login::scramble_data()
 {
     QTest::addColumn<QString>("plain");
@@ -72,6 +73,7 @@ void tst_login::scramble_data()
     // A code just below the surrogates moves past them rather than into them.
     QTest::newRow("below surrogates") << QString(QChar(0xD7FF)) << QString(QChar(0xE000));
 }
+// clang-format on
 
 void tst_login::scramble()
 {
@@ -80,6 +82,7 @@ void tst_login::scramble()
     QCOMPARE(ScramblePassword(plain), scrambled);
 }
 
+// clang-format off
 void tst_login::scrambledTextSurvivesTheFile_data()
 {
     QTest::addColumn<QString>("plain");
@@ -88,6 +91,7 @@ void tst_login::scrambledTextSurvivesTheFile_data()
     QTest::newRow("high bmp") << QString(QChar(0xFFF0)) + QChar(0xFFF0) + QChar(0xD7FE) + QChar(0xD7FE);
     QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80x");
 }
+// clang-format on
 
 void tst_login::scrambledTextSurvivesTheFile()
 {
@@ -142,6 +146,7 @@ void tst_login::dialogLooks()
     QVERIFY(nameless.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text().isEmpty());
 }
 
+// clang-format off
 void tst_login::password_data()
 {
     QTest::addColumn<QString>("stored"); // exactly as kept in the file
@@ -165,6 +170,7 @@ void tst_login::password_data()
     QTest::newRow("chinese") << ScramblePassword(QStringLiteral("芝麻开门")) << "芝麻开门" << true;
     QTest::newRow("chinese wrong") << ScramblePassword(QStringLiteral("芝麻开门")) << "芝麻关门" << false;
 }
+// clang-format on
 
 void tst_login::password()
 {
@@ -241,6 +247,7 @@ void tst_login::unlimitedAttempts()
     QVERIFY(login.LoggedIn);
 }
 
+// clang-format off
 void tst_login::givingUp_data()
 {
     QTest::addColumn<QString>("how");
@@ -248,6 +255,7 @@ void tst_login::givingUp_data()
     QTest::newRow("close button") << "close";
     QTest::newRow("window frame") << "frame";
 }
+// clang-format on
 
 void tst_login::givingUp()
 {

@@ -24,6 +24,7 @@
 namespace {
 
 // Every window the commands open; in these tests each is a probe that writes to the log.
+// clang-format off
 const QStringList kWindowKinds = {
     "frmFriend",   "frmFriList",  "frmDiary",    "frmFwebsite", "frmNowThing", "frmBankAct", "frmFuture",
     "frmStock",    "frmStockInf", "frmPCode",    "frmTrainSche", "frmAirPlane", "frmCurrency", "frmBill",
@@ -31,6 +32,7 @@ const QStringList kWindowKinds = {
     "frmYearFee",  "frmMonthFee", "frmDayFee",   "frmUnknown",  "frmBrowser",  "frmFile",    "frmCalendar",
     "frmClear",    "frmBak",      "rptFriend",   "rptNowThing", "rptUseTele",  "frmHelp",    "frmAbout",
 };
+// clang-format on
 
 QStringList g_log;
 
@@ -173,7 +175,7 @@ void tst_mainwindow::commandsWithoutTheirWindowDoNothing()
             kind != QLatin1String("frmUnknown"))
             QVERIFY2(!WindowHost::instance().isRegistered(kind), qPrintable(kind));
     for (const char* name : {"mnuTele", "mnuFriList", "mnuAnyQuery", "mnuWeb", "mnuHelpContent", "mnurptFriend",
-                             "mnuCYear", "mnuClear"}) {
+                             "mnuCYear", "mnuClear", "mnuCDayfee"}) {
         action(name)->setEnabled(true);
         action(name)->trigger();
     }
@@ -207,6 +209,7 @@ void tst_mainwindow::looks()
     QVERIFY(m_main->findChild<QStatusBar*>(QStringLiteral("sbStatusBar")));
 }
 
+// clang-format off
 void tst_mainwindow::menuTree_data()
 {
     QTest::addColumn<QString>("menu");
@@ -287,6 +290,7 @@ void tst_mainwindow::menuTree_data()
         QTest::newRow(row[0]) << menu << QString::fromUtf8(row[1]) << position++;
     }
 }
+// clang-format on
 
 void tst_mainwindow::menuTree()
 {
@@ -317,6 +321,7 @@ void tst_mainwindow::menuTree()
     QCOMPARE(item->isEnabled(), !gated);
 }
 
+// clang-format off
 void tst_mainwindow::menuOpens_data()
 {
     QTest::addColumn<QStringList>("expected");
@@ -356,6 +361,7 @@ void tst_mainwindow::menuOpens_data()
     row("mnuHelpContent", {"load frmHelp", "show frmHelp modeless"});
     row("mnuAbout", modal("frmAbout"));
 }
+// clang-format on
 
 void tst_mainwindow::menuOpens()
 {
@@ -369,6 +375,7 @@ void tst_mainwindow::menuOpens()
     QCOMPARE(m_messages->shown().size(), 0);
 }
 
+// clang-format off
 void tst_mainwindow::toolBar_data()
 {
     QTest::addColumn<QString>("tip");
@@ -385,6 +392,7 @@ void tst_mainwindow::toolBar_data()
     QTest::newRow("OtherInfor") << "有用信息" << "frmOtherInfor";
     QTest::newRow("Query") << "任意条件查询" << "frmQuery";
 }
+// clang-format on
 
 void tst_mainwindow::toolBar()
 {
@@ -394,8 +402,8 @@ void tst_mainwindow::toolBar()
     registerProbes();
 
     auto* toolBar = m_main->findChild<QToolBar*>(QStringLiteral("tbrMain"));
-    const QStringList order = {"Friend", "Diary", "Sport", "Fwebsite", "UseTele", "Curency",
-                               "Bill", "NowThing", "UseUnit", "OtherInfor", "Query"};
+    const QStringList order = {"Friend", "Diary",    "Sport",   "Fwebsite",   "UseTele", "Curency",
+                               "Bill",   "NowThing", "UseUnit", "OtherInfor", "Query"};
     QAction* button = toolBar->actions().at(order.indexOf(key));
     QCOMPARE(button->data().toString(), key);
     QCOMPARE(button->toolTip(), tip);
@@ -410,6 +418,7 @@ void tst_mainwindow::toolBar()
     QVERIFY(!WindowHost::instance().window(QStringLiteral("frmLoad")));
 }
 
+// clang-format off
 void tst_mainwindow::pictureButtons_data()
 {
     QTest::addColumn<QString>("caption");
@@ -423,6 +432,7 @@ void tst_mainwindow::pictureButtons_data()
     QTest::newRow("cmdUseTele") << "车辆时刻(&T)" << "frmTrainSche";
     QTest::newRow("cmdWelfare") << "银行帐号(&E)" << "frmBankAct";
 }
+// clang-format on
 
 void tst_mainwindow::pictureButtons()
 {
@@ -510,6 +520,7 @@ void tst_mainwindow::gatingAfterModalChildReturns()
     QVERIFY(!action("mnuCYear")->isEnabled());
 }
 
+// clang-format off
 void tst_mainwindow::dateQuestion_data()
 {
     QTest::addColumn<int>("answer");
@@ -517,6 +528,7 @@ void tst_mainwindow::dateQuestion_data()
     QTest::newRow("no opens nothing") << int(MsgAnswer::No) << QStringList();
     QTest::newRow("yes opens the daily settlement") << int(MsgAnswer::Yes) << modal("frmDayFee");
 }
+// clang-format on
 
 void tst_mainwindow::dateQuestion()
 {
@@ -534,6 +546,7 @@ void tst_mainwindow::dateQuestion()
     QCOMPARE(g_log, expected);
 }
 
+// clang-format off
 void tst_mainwindow::exitQuestion_data()
 {
     QTest::addColumn<QString>("command");
@@ -543,6 +556,7 @@ void tst_mainwindow::exitQuestion_data()
     QTest::newRow("button, no") << "cmdExit" << int(MsgAnswer::No);
     QTest::newRow("button, yes") << "cmdExit" << int(MsgAnswer::Yes);
 }
+// clang-format on
 
 void tst_mainwindow::exitQuestion()
 {
@@ -589,6 +603,7 @@ void tst_mainwindow::closeBoxUnloadsLastLoadedFirst()
     QCOMPARE(m_ended, 0);
 }
 
+// clang-format off
 void tst_mainwindow::externalPrograms_data()
 {
     QTest::addColumn<QString>("command");
@@ -608,6 +623,7 @@ void tst_mainwindow::externalPrograms_data()
     QTest::newRow("player starts") << "mnuMplayer" << "Player.exe" << true << true << QString() << true;
     QTest::newRow("player does not start") << "mnuMplayer" << "Player.exe" << true << false << QString() << true;
 }
+// clang-format on
 
 void tst_mainwindow::externalPrograms()
 {
@@ -634,12 +650,14 @@ void tst_mainwindow::externalPrograms()
     }
 }
 
+// clang-format off
 void tst_mainwindow::printerSetup_data()
 {
     QTest::addColumn<bool>("printer");
     QTest::newRow("no printer") << false;
     QTest::newRow("printer") << true;
 }
+// clang-format on
 
 void tst_mainwindow::printerSetup()
 {
@@ -656,6 +674,7 @@ void tst_mainwindow::printerSetup()
     }
 }
 
+// clang-format off
 void tst_mainwindow::systemInformation_data()
 {
     QTest::addColumn<QString>("tool");
@@ -665,6 +684,7 @@ void tst_mainwindow::systemInformation_data()
     QTest::newRow("tool does not start") << "/usr/bin/sysinfo" << false << true;
     QTest::newRow("tool starts") << "/usr/bin/sysinfo" << true << false;
 }
+// clang-format on
 
 void tst_mainwindow::systemInformation()
 {

@@ -95,6 +95,7 @@ void tst_password::initialState()
     QVERIFY(d.window->findChild<QWidget*>(QStringLiteral("Adodc")));
 }
 
+// clang-format off
 void tst_password::change_data()
 {
     QTest::addColumn<QString>("current");
@@ -133,6 +134,7 @@ void tst_password::change_data()
     QTest::newRow("chinese") << "旧口令" << "旧口令" << "新口令" << "新口令" << QStringList() << true
                              << QStringList{kChanged} << "" << "新口令";
 }
+// clang-format on
 
 void tst_password::change()
 {

@@ -78,19 +78,17 @@ bool Settlement::click(const QString& from, const QString& to, const Progress& p
 {
     if (validate(from, to) != RangeError::None)
         return false;
-    qint64 changesAfterRun = -1;
     for (int i = 0; i < kRunsPerClick; ++i) {
         const auto share = [&progress, i](int percent) { report(progress, (i * 100 + percent) / kRunsPerClick); };
         // The run before this one left every key of the range in the table and every row equal
         // to its sums; with nothing written since, this run would change nothing.
-        if (m_db.changeCount() == changesAfterRun) {
+        if (i > 0 && m_db.changeCount() == m_changesAfterRun) {
             share(0);
             share(100);
             continue;
         }
         if (!runOnce(from, to, share))
             return false;
-        changesAfterRun = m_db.changeCount();
     }
     return true;
 }
@@ -155,6 +153,8 @@ bool Settlement::runOnce(const QString& from, const QString& to, const Progress&
             return false;
         if (!transaction.commit())
             return false;
+        // Taken before the last progress call, in case whoever repaints also writes.
+        m_changesAfterRun = m_db.changeCount();
     } catch (const std::exception&) {
         // The transaction could not be opened; nothing was written.
         return false;

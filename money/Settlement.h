@@ -100,4 +100,5 @@ private:
     bool sumSource(const Progress& progress);
 
     Database& m_db;
+    qint64 m_changesAfterRun = -1; // the database's change count when the last run committed
 };

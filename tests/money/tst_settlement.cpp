@@ -509,6 +509,32 @@ private slots:
         QVERIFY(seen.size() <= 3 * 24);
     }
 
+    // A later run of a click ends early only when nothing was written since the run before,
+    // even by whoever repaints in the progress calls.
+    void writesBetweenRunsAreSummed_data()
+    {
+        QTest::addColumn<int>("writeAt");
+        QTest::newRow("as the first run ends") << 33;
+        QTest::newRow("as the second run ends") << 66;
+        QTest::newRow("while the first run sums") << 0;
+    }
+    void writesBetweenRunsAreSummed()
+    {
+        QFETCH(int, writeAt);
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100"});
+        DaySettlement day(t.db());
+        bool written = false;
+        QVERIFY(day.click("2003-01-01", "2003-01-31", [&](int percent) {
+            if (percent == writeAt && !written) {
+                written = true;
+                addSource(t, Level::Day, {"2003-01-05|支出|30", "2003-01-09|支出|8"});
+            }
+        }));
+        QVERIFY(written);
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|30|70", "2003-01-09|0|8|-8"}));
+    }
+
     void smallRunReportsProgressToTheEnd()
     {
         TempDatabase t;

@@ -73,7 +73,8 @@ frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("Class"), cboClass)
         .show(QStringLiteral("Date"), txtDate)
         .show(QStringLiteral("Fee"), txtFee, QString())
-        .editControls({txtDate, txtItem, cboClass, txtFee, Frame1, cmdClear, cmdSave});
+        .editControls({txtDate, txtItem, cboClass, txtFee, Frame1, cmdClear, cmdSave})
+        .showNullAsEmpty();
     // The option group is usable again after every move, whatever ShowRecord did with it.
     m_form->followMoves([this] { Frame1->setEnabled(true); });
 

@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(m_db->scalar("SELECT Item FROM Curency WHERE No=2").toString(), QStringLiteral("晚饭"));
     }
 
+    void emptyFieldsShowEmpty()
+    {
+        // Another row's amount must never stand in this row's box, to be saved into it.
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        m_db->exec("INSERT INTO Curency (Date, OutIn, Item, No) VALUES ('2003-01-04', '支出', '未填', 2)");
+        open();
+        child<DataControl>("Adodc")->recordset()->moveNext();
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("未填"));
+        QCOMPARE(child<QLineEdit>("txtFee")->text(), QString());
+    }
+
     void clearEmptiesItemDateAndAmount()
     {
         addEntry(1, "2003-01-04", "收入", "工资", 1000);

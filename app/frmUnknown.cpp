@@ -5,6 +5,7 @@
 #include "RecordSet.h"
 #include "UseModule.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,13 +87,21 @@ frmUnknown::frmUnknown(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
+frmUnknown::~frmUnknown()
+{
+    // The box loses the focus as the dialog goes; that is not the user leaving it.
+    txtOldPwd->removeEventFilter(this);
+}
+
 bool frmUnknown::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtOldPwd && event->type() == QEvent::FocusOut) {
         // Only the focus moving on inside the dialog counts as leaving the box; switching to
-        // another window (or a message box coming up) does not.
+        // another window (or a message box coming up) does not, and neither does going for the
+        // close button, which would otherwise take two clicks past a message.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        const bool closing = QApplication::focusWidget() == cmdCancel;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !closing)
             txtOldPwd_LostFocus();
     }
     return QDialog::eventFilter(watched, event);

@@ -13,6 +13,7 @@ class frmUnknown : public QDialog {
     Q_OBJECT
 public:
     explicit frmUnknown(QWidget* parent = nullptr);
+    ~frmUnknown() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

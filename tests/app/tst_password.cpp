@@ -52,6 +52,7 @@ private slots:
     void emptyNewPasswordLetsEmptyLogInThrough();
     void changedPasswordIsTheLogInPassword();
     void leavingForAnotherWindowIsNotLeavingTheBox();
+    void goingForTheCloseButtonIsNotLeavingTheBox();
     void escapeDoesNotClose();
     void closeButtonUnloads();
     void emptyPasswordTable();
@@ -290,6 +291,23 @@ void tst_password::leavingForAnotherWindowIsNotLeavingTheBox()
     QCOMPARE(messages.shown().size(), 0);
     QFocusEvent tabbed(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(d.oldBox, &tabbed);
+    QCOMPARE(messages.texts(), QStringList{kWrong});
+}
+
+void tst_password::goingForTheCloseButtonIsNotLeavingTheBox()
+{
+    store(QStringLiteral("old"));
+    ScriptedMessages messages;
+    Dialog d;
+    QVERIFY(showActive(d.window));
+    d.oldBox->setFocus();
+    typeText(d.oldBox, QStringLiteral("ol"));
+    d.cancel->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(d.window->focusWidget(), d.cancel);
+    QCOMPARE(messages.shown().size(), 0);
+    // Any other control does check it.
+    d.oldBox->setFocus();
+    d.ok->setFocus(Qt::MouseFocusReason);
     QCOMPARE(messages.texts(), QStringList{kWrong});
 }
 

@@ -15,6 +15,20 @@
 #include <QApplication>
 #include <memory>
 
+// Feature folders that join the build later register their windows the same way.
+#if __has_include("InformationWindows.h")
+#include "InformationWindows.h"
+#define QB_HAS_INFORMATION_WINDOWS
+#endif
+#if __has_include("ReferenceWindows.h")
+#include "ReferenceWindows.h"
+#define QB_HAS_REFERENCE_WINDOWS
+#endif
+#if __has_include("QueryWindows.h")
+#include "QueryWindows.h"
+#define QB_HAS_QUERY_WINDOWS
+#endif
+
 namespace {
 
 QString openFailureText(Database::OpenError error)
@@ -46,6 +60,15 @@ void Startup::registerWindows()
     registerMoneyWindows();
     registerPersonalWindows();
     registerToolsWindows();
+#ifdef QB_HAS_INFORMATION_WINDOWS
+    registerInformationWindows();
+#endif
+#ifdef QB_HAS_REFERENCE_WINDOWS
+    registerReferenceWindows();
+#endif
+#ifdef QB_HAS_QUERY_WINDOWS
+    registerQueryWindows();
+#endif
 }
 
 int Startup::run(QApplication& app)

@@ -6,8 +6,8 @@
 //
 //   build/bench/bench_settlement [rows ...]        (default 100000 1000000)
 
-#include "DaySettlement.h"
 #include "Database.h"
+#include "DaySettlement.h"
 #include "MonthSettlement.h"
 #include "TableClearer.h"
 #include "YearSettlement.h"
@@ -70,15 +70,15 @@ void benchmark(int rows)
     timer.start();
     // About twelve entries a day, income and expense, several classes; one statement, one
     // transaction.
-    db->execute(QStringLiteral(
-                    "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
-                    "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
-                    "SELECT date('1990-01-01', '+' || (n / 12) || ' days'), "
-                    "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
-                    "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' ELSE '其他类' END, "
-                    "n, (n % 997) / 10.0 FROM seq")
-                    .arg(rows),
-                {}, nullptr, false);
+    db->execute(
+        QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
+                       "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
+                       "SELECT date('1990-01-01', '+' || (n / 12) || ' days'), "
+                       "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
+                       "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' ELSE '其他类' END, "
+                       "n, (n % 997) / 10.0 FROM seq")
+            .arg(rows),
+        {}, nullptr, false);
     report("generate the ledger", elapsedMs(timer));
 
     double groupBy = plainGroupByMs(*db);

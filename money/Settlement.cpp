@@ -1,7 +1,7 @@
 #include "Settlement.h"
 
-#include "DateText.h"
 #include "Database.h"
+#include "DateText.h"
 
 #include <algorithm>
 
@@ -58,6 +58,11 @@ Settlement::Range Settlement::proposedRange() const
     if (first.isNull() || last.isNull())
         return {};
     return {boxText(first.toString()), boxText(last.toString())};
+}
+
+bool Settlement::isValidText(const QString& text) const
+{
+    return rangeValue(text).has_value();
 }
 
 Settlement::RangeError Settlement::validate(const QString& from, const QString& to) const
@@ -176,10 +181,10 @@ bool Settlement::sumSource(const Progress& progress)
         !m_db.execute(create, {}, nullptr, false))
         return false;
 
-    const QVariant first = m_db.scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(l.sourceColumn, l.sourceTable),
-                                       {}, false);
-    const QVariant last = m_db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(l.sourceColumn, l.sourceTable),
-                                      {}, false);
+    const QVariant first =
+        m_db.scalar(QStringLiteral("SELECT min(%1) FROM %2").arg(l.sourceColumn, l.sourceTable), {}, false);
+    const QVariant last =
+        m_db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(l.sourceColumn, l.sourceTable), {}, false);
     if (first.isNull() || last.isNull())
         return true; // an empty source: every row of the table goes to 0
 

@@ -52,6 +52,8 @@ public:
     // day (yyyy-mm-dd), month (yyyymm) or year (yyyy). Empty texts when the source is empty.
     Range proposedRange() const;
 
+    // Whether one box's text is a day (month, year) that a range can start or end at.
+    bool isValidText(const QString& text) const;
     // Whether the two box texts make a range; the from box is checked first. Blanks around the
     // texts are ignored. A from after the to is a range (phase 1 then adds nothing).
     RangeError validate(const QString& from, const QString& to) const;

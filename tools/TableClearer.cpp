@@ -42,7 +42,8 @@ bool TableClearer::clear(int index, const Progress& progress)
     try {
         Database::Transaction transaction(m_db);
         report(progress, 0);
-        const qint64 first = m_db.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(table), {}, false).toLongLong();
+        const qint64 first =
+            m_db.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(table), {}, false).toLongLong();
         const qint64 last = m_db.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(table), {}, false).toLongLong();
         const qint64 rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, false).toLongLong();
         const qint64 blocks = std::clamp<qint64>(rows / kRowsPerBlock, 1, kMaxBlocks);

@@ -54,9 +54,10 @@ QString number(const char* field)
 QStringList totals(TempDatabase& t, Level level)
 {
     const Shape s = shapeOf(level);
-    return t.rows(QStringLiteral("SELECT coalesce(%1, '') || '|' || %2 || '|' || %3 || '|' || %4 FROM %5 ORDER BY rowid")
-                      .arg(QString::fromLatin1(s.key), number("IncomeFee"), number("OutFee"), number(s.total),
-                           QString::fromLatin1(s.totals)));
+    return t.rows(
+        QStringLiteral("SELECT coalesce(%1, '') || '|' || %2 || '|' || %3 || '|' || %4 FROM %5 ORDER BY rowid")
+            .arg(QString::fromLatin1(s.key), number("IncomeFee"), number("OutFee"), number(s.total),
+                 QString::fromLatin1(s.totals)));
 }
 
 // Source rows "key|a|b": ledger rows are date|OutIn|Fee, the other levels key|income|expense.
@@ -185,24 +186,33 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("January days")
-            << Level::Day
-            << QStringList{"2003-01-05|收入|100", "2003-01-31|支出|8", "2003-02-01|支出|40", "2003-02-02|支出|1"}
-            << "2003-02-01" << "2003-01-01" << "2003-01-31"
-            << QStringList{"2003-02-01|0|40|-40", "2003-01-05|100|0|100", "2003-01-31|0|8|-8"};
-        QTest::newRow("February 2003")
-            << Level::Month
-            << QStringList{"2003-01-05|100|50", "2003-02-01|0|40", "2003-02-28|1|0", "2003-03-01|0|2"}
-            << "2003年01月" << "200302" << "200302" << QStringList{"2003年01月|100|50|50", "2003年02月|1|40|-39"};
+        QTest::newRow("January days") << Level::Day
+                                      << QStringList{"2003-01-05|收入|100", "2003-01-31|支出|8", "2003-02-01|支出|40",
+                                                     "2003-02-02|支出|1"}
+                                      << "2003-02-01"
+                                      << "2003-01-01"
+                                      << "2003-01-31"
+                                      << QStringList{"2003-02-01|0|40|-40", "2003-01-05|100|0|100",
+                                                     "2003-01-31|0|8|-8"};
+        QTest::newRow("February 2003") << Level::Month
+                                       << QStringList{"2003-01-05|100|50", "2003-02-01|0|40", "2003-02-28|1|0",
+                                                      "2003-03-01|0|2"}
+                                       << "2003年01月"
+                                       << "200302"
+                                       << "200302" << QStringList{"2003年01月|100|50|50", "2003年02月|1|40|-39"};
         QTest::newRow("2004") << Level::Year
                               << QStringList{"2003年01月|100|80", "2004年01月|5|0", "2004年12月|0|1", "2005年01月|0|9"}
-                              << "2003" << "2004" << "2004" << QStringList{"2003|100|80|20", "2004|5|1|4"};
+                              << "2003"
+                              << "2004"
+                              << "2004" << QStringList{"2003|100|80|20", "2004|5|1|4"};
         QTest::newRow("a month 13 matches nothing")
-            << Level::Month << QStringList{"2003-01-05|100|50", "2003-02-01|0|40"} << "2003年01月" << "200313"
+            << Level::Month << QStringList{"2003-01-05|100|50", "2003-02-01|0|40"} << "2003年01月"
+            << "200313"
             << "200313" << QStringList{"2003年01月|100|50|50"};
         QTest::newRow("from after to adds nothing")
             << Level::Day << QStringList{"2003-01-05|收入|100", "2003-02-01|支出|40"} << "2003-02-01"
-            << "2003-12-31" << "2003-01-01" << QStringList{"2003-02-01|0|40|-40"};
+            << "2003-12-31"
+            << "2003-01-01" << QStringList{"2003-02-01|0|40|-40"};
     }
     void rangeAddsItsOwnKeysOnly()
     {
@@ -306,11 +316,10 @@ private slots:
             << QStringList{"2003-1-5|0|0|0", "2003-01-05|100|0|100"};
         QTest::newRow("day without a date") << Level::Day << QStringList{"2003-01-05|收入|100"} << QVariant()
                                             << QStringList{"|0|0|0", "2003-01-05|100|0|100"};
-        QTest::newRow("month without a month")
-            << Level::Month << QStringList{"2003-01-05|100|50"} << QVariant()
-            << QStringList{"|0|0|0", "2003年01月|100|50|50"};
-        QTest::newRow("year of another form")
-            << Level::Year << QStringList{"2003年01月|100|80"} << QVariant("03") << QStringList{"03|0|0|0", "2003|100|80|20"};
+        QTest::newRow("month without a month") << Level::Month << QStringList{"2003-01-05|100|50"} << QVariant()
+                                               << QStringList{"|0|0|0", "2003年01月|100|50|50"};
+        QTest::newRow("year of another form") << Level::Year << QStringList{"2003年01月|100|80"} << QVariant("03")
+                                              << QStringList{"03|0|0|0", "2003|100|80|20"};
     }
     void oddKeysAreRecomputed()
     {
@@ -334,15 +343,17 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::newRow("day, empty ledger") << Level::Day << QStringList{} << QString() << QString();
-        QTest::newRow("day") << Level::Day
-                             << QStringList{"2003-02-01|支出|1", "2002-12-31|收入|9", "2003-01-15|支出|1"}
-                             << "2002-12-31" << "2003-02-01";
+        QTest::newRow("day") << Level::Day << QStringList{"2003-02-01|支出|1", "2002-12-31|收入|9", "2003-01-15|支出|1"}
+                             << "2002-12-31"
+                             << "2003-02-01";
         QTest::newRow("month, empty DayFee") << Level::Month << QStringList{} << QString() << QString();
         QTest::newRow("month") << Level::Month << QStringList{"2003-02-01|0|1", "2002-12-31|1|0", "2003-01-15|0|1"}
-                               << "200212" << "200302";
+                               << "200212"
+                               << "200302";
         QTest::newRow("year, empty MonthFee") << Level::Year << QStringList{} << QString() << QString();
         QTest::newRow("year") << Level::Year << QStringList{"2004年01月|0|1", "2002年12月|1|0", "2003年01月|0|1"}
-                              << "2002" << "2004";
+                              << "2002"
+                              << "2004";
     }
     void proposedRanges()
     {
@@ -365,23 +376,42 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<Settlement::RangeError>("error");
         using E = Settlement::RangeError;
-        QTest::newRow("days") << Level::Day << "2003-01-05" << "2003-01-31" << E::None;
-        QTest::newRow("short days with blanks") << Level::Day << " 2003-1-5 " << "2003/1/31" << E::None;
-        QTest::newRow("no such day") << Level::Day << "2003-02-30" << "2003-03-01" << E::BadFrom;
-        QTest::newRow("day of letters") << Level::Day << "abc" << "2003-03-01" << E::BadFrom;
-        QTest::newRow("empty days") << Level::Day << "" << "" << E::BadFrom;
-        QTest::newRow("bad to day") << Level::Day << "2003-01-05" << "2003-13-01" << E::BadTo;
-        QTest::newRow("months") << Level::Month << "200301" << "200312" << E::None;
-        QTest::newRow("month 13") << Level::Month << "200313" << "200313" << E::None;
-        QTest::newRow("five digits") << Level::Month << "20031" << "200312" << E::BadFrom;
-        QTest::newRow("month with a dash") << Level::Month << "2003-1" << "200312" << E::BadFrom;
-        QTest::newRow("seven digits to") << Level::Month << "200301" << "2003012" << E::BadTo;
-        QTest::newRow("empty months") << Level::Month << "" << "" << E::BadFrom;
-        QTest::newRow("years") << Level::Year << "2003" << "2004" << E::None;
-        QTest::newRow("year with blanks") << Level::Year << " 2003" << "2004 " << E::None;
-        QTest::newRow("three digits") << Level::Year << "203" << "2004" << E::BadFrom;
-        QTest::newRow("year with a letter") << Level::Year << "20a3" << "2004" << E::BadFrom;
-        QTest::newRow("five digits to") << Level::Year << "2003" << "20045" << E::BadTo;
+        QTest::newRow("days") << Level::Day << "2003-01-05"
+                              << "2003-01-31" << E::None;
+        QTest::newRow("short days with blanks") << Level::Day << " 2003-1-5 "
+                                                << "2003/1/31" << E::None;
+        QTest::newRow("no such day") << Level::Day << "2003-02-30"
+                                     << "2003-03-01" << E::BadFrom;
+        QTest::newRow("day of letters") << Level::Day << "abc"
+                                        << "2003-03-01" << E::BadFrom;
+        QTest::newRow("empty days") << Level::Day << ""
+                                    << "" << E::BadFrom;
+        QTest::newRow("bad to day") << Level::Day << "2003-01-05"
+                                    << "2003-13-01" << E::BadTo;
+        QTest::newRow("both days bad") << Level::Day << "2003-1"
+                                       << "x" << E::BadFrom;
+        QTest::newRow("months") << Level::Month << "200301"
+                                << "200312" << E::None;
+        QTest::newRow("month 13") << Level::Month << "200313"
+                                  << "200313" << E::None;
+        QTest::newRow("five digits") << Level::Month << "20031"
+                                     << "200312" << E::BadFrom;
+        QTest::newRow("month with a dash") << Level::Month << "2003-1"
+                                           << "200312" << E::BadFrom;
+        QTest::newRow("seven digits to") << Level::Month << "200301"
+                                         << "2003012" << E::BadTo;
+        QTest::newRow("empty months") << Level::Month << ""
+                                      << "" << E::BadFrom;
+        QTest::newRow("years") << Level::Year << "2003"
+                               << "2004" << E::None;
+        QTest::newRow("year with blanks") << Level::Year << " 2003"
+                                          << "2004 " << E::None;
+        QTest::newRow("three digits") << Level::Year << "203"
+                                      << "2004" << E::BadFrom;
+        QTest::newRow("year with a letter") << Level::Year << "20a3"
+                                            << "2004" << E::BadFrom;
+        QTest::newRow("five digits to") << Level::Year << "2003"
+                                        << "20045" << E::BadTo;
     }
     void validation()
     {
@@ -394,6 +424,9 @@ private slots:
         addStale(t, level, level == Level::Day ? "2003-01-05" : level == Level::Month ? "2003年01月" : "2003");
         auto settlement = makeSettlement(level, t.db());
         QCOMPARE(settlement->validate(from, to), error);
+        QCOMPARE(settlement->isValidText(from), error != Settlement::RangeError::BadFrom);
+        if (error != Settlement::RangeError::BadFrom)
+            QCOMPARE(settlement->isValidText(to), error != Settlement::RangeError::BadTo);
         // A range that does not pass changes nothing, not even the stale row.
         const QStringList before = totals(t, level);
         QCOMPARE(settlement->run(from, to), error == Settlement::RangeError::None);

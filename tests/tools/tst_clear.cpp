@@ -10,8 +10,9 @@ const char* const kTables[] = {"YearFee", "MonthFee", "DayFee"};
 // Some rows in every statistics table and in the ledger.
 void fill(TempDatabase& t, int rowsEach)
 {
-    const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                               .arg(rowsEach - 1);
+    const QString series =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(rowsEach - 1);
     t.exec(series + "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
                     "SELECT date('2003-01-01', '+' || i || ' days'), '支出', 'x', '其他类', i + 1, i FROM n");
     t.exec(series + "INSERT INTO DayFee (Date, IncomeFee, OutFee, DayTotal) "

@@ -1,0 +1,96 @@
+#include "frmClear.h"
+
+#include "DataControl.h"
+#include "Database.h"
+#include "KeyFilter.h"
+#include "Messages.h"
+#include "TableClearer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kChoose = QStringLiteral("请选择需要删除的数据");
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+frmClear::frmClear(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmClear"));
+    setWindowTitle(QStringLiteral("删除统计数据"));
+    resize(420, 180);
+
+    cboTable = named(new QComboBox(this), "cboTable");
+    // Editable only so that it can show its prompt; typing is swallowed below.
+    cboTable->setEditable(true);
+    cboTable->setInsertPolicy(QComboBox::NoInsert);
+    cboTable->addItems({QStringLiteral("年费用统计数据"), QStringLiteral("月费用统计数据"),
+                        QStringLiteral("日费用统计数据")});
+    cboTable->setCurrentIndex(-1);
+    cboTable->setEditText(kChoose);
+    swallowKeys(cboTable);
+    cmdClear = named(new QPushButton(QStringLiteral("清空(&C)"), this), "cmdClear");
+    cmdClose = named(new QPushButton(QStringLiteral("关闭(&Q)"), this), "cmdClose");
+    cmdClear->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
+    lblInfor = named(new QLabel(QStringLiteral("进程信息."), this), "lblInfor");
+    pbrClear = named(new QProgressBar(this), "pbrClear");
+    pbrClear->setRange(0, 100);
+    pbrClear->setValue(0);
+    Adodc1 = named(new DataControl(this), "Adodc1");
+    Adodc1->hide();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(cboTable, 0, 0);
+    layout->addWidget(cmdClear, 0, 1);
+    layout->addWidget(lblInfor, 1, 0);
+    layout->addWidget(cmdClose, 1, 1);
+    layout->addWidget(pbrClear, 2, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+
+    connect(cmdClear, &QPushButton::clicked, this, &frmClear::cmdClear_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void frmClear::cmdClear_Click()
+{
+    const int index = cboTable->findText(cboTable->currentText().trimmed());
+    if (cboTable->currentText().trimmed() == kChoose || index < 0) {
+        msgBox(QStringLiteral("请先选择数据."), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    if (msgBox(QStringLiteral("确实要清空") + cboTable->currentText() + QStringLiteral("?"), MsgButtons::YesNo,
+               MsgIcon::Question, kTitleQuestion, MsgDefault::Second) != MsgAnswer::Yes)
+        return;
+    lblInfor->setText(QStringLiteral("正在删除,请稍后..."));
+    Adodc1->setRecordSource(TableClearer::tableName(index));
+    pbrClear->setValue(0);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TableClearer clearer(*Database::current());
+    const bool cleared = clearer.clear(index, [this](int percent) {
+        if (percent == pbrClear->value())
+            return;
+        pbrClear->setValue(percent);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!cleared) {
+        lblInfor->setText(QStringLiteral("进程信息."));
+        msgBox(QStringLiteral("未能清空") + cboTable->currentText() + QStringLiteral(",数据未作改动."), MsgButtons::Ok,
+               MsgIcon::Stop, kTitleNotice);
+        return;
+    }
+    pbrClear->setValue(100);
+    lblInfor->setText(QStringLiteral("删除完毕."));
+    msgBox(QStringLiteral("清空完毕"), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+}

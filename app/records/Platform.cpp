@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +38,11 @@ public:
         QString name = qEnvironmentVariable("USER");
         if (name.isEmpty())
             name = qEnvironmentVariable("LOGNAME");
+        if (name.isEmpty()) {
+            // Started without a log-in shell (a service, a display manager): ask the system.
+            if (const passwd* entry = getpwuid(getuid()))
+                name = QString::fromLocal8Bit(entry->pw_name);
+        }
         return name.left(255);
     }
 

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "EntryCheck.h"
 #include "Messages.h"
+#include "Named.h"
 #include "RecordCommands.h"
 #include "Settlement.h"
 
@@ -16,16 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlement> settlement, QWidget* parent)
     : QDialog(parent), m_texts(texts), m_settlement(std::move(settlement))

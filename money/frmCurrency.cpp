@@ -7,6 +7,7 @@
 #include "DateText.h"
 #include "EntryCheck.h"
 #include "KeyFilter.h"
+#include "Named.h"
 #include "RecordCommands.h"
 #include "RecordForm.h"
 #include "RecordSet.h"
@@ -29,12 +30,6 @@ const QString kIncome = QStringLiteral("收入");
 const QString kExpense = QStringLiteral("支出");
 const QString kAmountInLedger = QStringLiteral("\"￥\"#,##0.00");
 const QString kAmountInQuery = QStringLiteral("#,##0\"￥\"");
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {

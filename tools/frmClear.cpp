@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "Database.h"
 #include "KeyFilter.h"
+#include "Named.h"
 #include "Messages.h"
 #include "TableClearer.h"
 
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kChoose = QStringLiteral("请选择需要删除的数据");
-
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

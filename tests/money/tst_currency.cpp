@@ -21,13 +21,7 @@ class TestCurrency : public QObject {
     std::unique_ptr<FixedClock> m_clock;
     QPointer<frmCurrency> m_window;
 
-    template <typename T = QWidget> T* child(const char* name)
-    {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <typename T = QWidget> T* child(const char* name) { return childOf<T>(m_window, QString::fromLatin1(name)); }
     void addEntry(int no, const QString& date, const QString& outIn, const QString& item, double fee)
     {
         m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, ?, '餐饮类', ?, ?)",

@@ -18,10 +18,7 @@ class TestSettlementWindows : public QObject {
 
     template <typename T = QWidget> T* child(QWidget* window, const char* name)
     {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return childOf<T>(window, QString::fromLatin1(name));
     }
     void entry(const QString& date, const QString& outIn, double fee)
     {

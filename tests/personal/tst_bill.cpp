@@ -18,16 +18,6 @@ const QStringList kEditControls{"txtFields(1)", "txtFields(3)", "txtFields(4)", 
                                 "cboIfReturn",  "cboIfAsk",     "cmdUpdate",    "cmdSave"};
 const QString kAskEdit = QStringLiteral("是否要编辑当前记录?");
 
-// Types text as key presses, Chinese characters included (QTest::keyClicks takes ASCII only).
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 } // namespace
 
 class TestBill : public QObject {
@@ -37,13 +27,7 @@ class TestBill : public QObject {
     std::unique_ptr<FixedClock> m_clock;
     QPointer<frmBill> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name)
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
     QLineEdit* field(int i) { return child<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     void addLoans(int n)
     {

@@ -23,16 +23,6 @@ const QString kEmptyDate = QStringLiteral("日期不能为空,且需符合日期
 const QString kFindPrompt = QStringLiteral("请输入日期形如('2001-02-21'):");
 const QStringList kEditControls{"txtDate", "cboWeek", "txtWeather", "txtMainThing", "cboInput", "cmdCancel"};
 
-// Types text as key presses, Chinese characters included (QTest::keyClicks takes ASCII only).
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 } // namespace
 
 class TestDiary : public QObject {
@@ -42,13 +32,7 @@ class TestDiary : public QObject {
     std::unique_ptr<FixedClock> m_clock;
     QPointer<frmDiary> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name)
-    {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
     void addEntry(const QString& date, const QVariant& weekday, const QVariant& weather, const QString& mention,
                   const QString& mainThing = QString())
     {

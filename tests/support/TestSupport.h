@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <QWidget>
 #include <memory>
 
 // A fresh database file in a temporary folder, made the process-wide connection.
@@ -96,6 +97,18 @@ public:
     QString userName = QStringLiteral("tester");
     QString sysInfo;
 };
+
+// A window's control by name; a missing control ends the test at once with its name.
+template <typename T = QWidget> T* childOf(QWidget* window, const QString& name)
+{
+    T* control = window->findChild<T*>(name);
+    if (!control)
+        qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+// Types text as key presses, Chinese characters included (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* widget, const QString& text);
 
 // Checks a message box's whole look in one line.
 #define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                          \

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +142,55 @@ private slots:
         QCOMPARE(digest(path), before);
         first.reset();
         QVERIFY(Database::open(path)); // free again once the first copy has gone
+    }
+
+    void killedWriterLeavesASoundFile_data()
+    {
+        QTest::addColumn<int>("killAfterMs");
+        QTest::newRow("early") << 30;
+        QTest::newRow("later") << 170;
+        QTest::newRow("much later") << 420;
+    }
+    // A copy of the program killed in the middle of writing leaves a file that opens, passes the
+    // integrity check and holds whole units of work only.
+    void killedWriterLeavesASoundFile()
+    {
+        QFETCH(int, killAfterMs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        QVERIFY(Database::open(path));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto db = Database::open(path);
+            for (int round = 0; db; ++round) {
+                Database::Transaction tx(*db);
+                for (int i = 0; i < 50; ++i)
+                    db->execute("INSERT INTO Curency (Date, OutIn, Item, No, Fee) VALUES (#2003-1-5#, '支出', ?, ?, 1)",
+                                {QString(100, u'项'), round * 50 + i + 1});
+                db->execute("UPDATE Curency SET Fee = Fee + 1", {}, nullptr, false);
+                tx.commit();
+            }
+            _exit(0);
+        }
+        QTest::qWait(killAfterMs);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        auto db = Database::open(path);
+        QVERIFY(db);
+        QCOMPARE(db->scalar("PRAGMA integrity_check", {}, false).toString(), QStringLiteral("ok"));
+        const int rows = db->scalar("SELECT count(*) FROM Curency", {}, false).toInt();
+        QCOMPARE(rows % 50, 0);
+        // Every committed round raised every fee by one, its own rows' included: a row of round r
+        // (from 0) of R rounds reads 1 + R - r. A half-kept round would break the pattern.
+        const int rounds = rows / 50;
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE Fee <> 1 + %1 - (No - 1) / 50")
+                                .arg(rounds),
+                            {}, false)
+                     .toInt(),
+                 0);
+        qInfo("killed after %d ms: %d whole rounds kept", killAfterMs, rounds);
     }
 
     void transactionIsAllOrNothing()

@@ -1,6 +1,5 @@
 // The log-in dialog, the scrambling routine and the start-up routine around them.
 #include "AppState.h"
-#include "ShellTestHelpers.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "UseModule.h"
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {

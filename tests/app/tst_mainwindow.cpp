@@ -2,7 +2,6 @@
 // its window, the gating of the settlements, the questions, and the platform commands.
 #include "AppPaths.h"
 #include "AppState.h"
-#include "ShellTestHelpers.h"
 #include "ShellWindows.h"
 #include "TestSupport.h"
 #include "WindowHost.h"
@@ -19,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {

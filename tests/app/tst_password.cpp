@@ -1,6 +1,5 @@
 // The password change: the old-password check on leaving its box and on Confirm, the new
 // entries, what is stored, and the dialog around it.
-#include "ShellTestHelpers.h"
 #include "TestSupport.h"
 #include "UseModule.h"
 #include "WindowHost.h"
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {

@@ -3,6 +3,8 @@
 #include "WindowHost.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 TempDatabase::TempDatabase()
@@ -148,9 +150,22 @@ bool FakePlatform::showPrinterSetup(QWidget*)
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {
-        if (c.unicode() < 0x80)
+        if (c.unicode() < 0x80) {
             QTest::keyClick(widget, c.toLatin1());
-        else
+        } else if (widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        } else {
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
+}
+
+bool showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }

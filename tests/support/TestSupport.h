@@ -107,8 +107,13 @@ template <typename T = QWidget> T* childOf(QWidget* window, const QString& name)
     return control;
 }
 
-// Types text as key presses, Chinese characters included (QTest::keyClicks takes ASCII only).
+// Types text into a box as a user does: plain keys for ASCII characters; the others arrive as an
+// input-method commit where the box takes one (that is how Chinese text comes), else as key
+// presses carrying the character, so that key filters see them.
 void typeText(QWidget* widget, const QString& text);
+
+// Shows a window and makes it the active one, so that focus moves like on a desktop.
+bool showActive(QWidget* window);
 
 // Checks a message box's whole look in one line.
 #define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                          \

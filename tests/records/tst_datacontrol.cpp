@@ -1,0 +1,125 @@
+#include "DataControl.h"
+#include "DataGrid.h"
+#include "FieldBinding.h"
+#include "RecordCommands.h"
+#include "RecordSet.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The data control's arrows, a grid on it and boxes bound to it, as a window puts them together.
+class TestDataControl : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<QWidget> m_window;
+    DataControl* m_control = nullptr;
+    DataGrid* m_grid = nullptr;
+
+    void click(const char* arrow) { QTest::mouseClick(childOf<QToolButton>(m_control, arrow), Qt::LeftButton); }
+    QString current() { return m_control->recordset()->value("Name").toString(); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        for (int i = 1; i <= 4; ++i)
+            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, ?, ?)", {i, QStringLiteral("人%1").arg(i), i * 10});
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_control = new DataControl(m_window.get());
+        m_grid = new DataGrid(m_window.get());
+        m_grid->addColumn("No", "编号");
+        m_grid->addColumn("Name", "姓名");
+        m_grid->addColumn("Money", "数额", "#,##0\"￥\"");
+        m_grid->setDataControl(m_control);
+        layout->addWidget(m_grid);
+        layout->addWidget(m_control);
+        connect(m_control, &DataControl::moveComplete, m_control, [this] { showRecordPosition(m_control); });
+        m_control->setRecordSource("Bill");
+        m_control->refresh();
+        m_window->resize(500, 400);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_db.reset();
+    }
+
+    void arrowsStepThroughAndPastTheEnds()
+    {
+        QCOMPARE(m_control->caption(), QStringLiteral("记录：1"));
+        click("navLast");
+        QCOMPARE(current(), QStringLiteral("人4"));
+        click("navNext");
+        QCOMPARE(m_control->caption(), QStringLiteral("记录末"));
+        QVERIFY(m_control->recordset()->eof());
+        QVERIFY(!childOf<QToolButton>(m_control, "navNext")->isEnabled());
+        click("navPrevious");
+        QCOMPARE(current(), QStringLiteral("人4"));
+        click("navFirst");
+        click("navPrevious");
+        QVERIFY(m_control->recordset()->bof());
+        QCOMPARE(m_control->caption(), QStringLiteral("记录末"));
+        click("navNext");
+        QCOMPARE(current(), QStringLiteral("人1"));
+    }
+
+    void gridAndRecordSetFollowEachOther()
+    {
+        QAbstractItemModelTester tester(m_grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(m_grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("数额"));
+        QCOMPARE(m_grid->cellText(3, 2), QStringLiteral("40￥"));
+        const QRect third = m_grid->visualRect(m_grid->model()->index(2, 1));
+        QSignalSpy clicked(m_grid, &DataGrid::rowClicked);
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(current(), QStringLiteral("人3"));
+        QCOMPARE(clicked.count(), 1);
+        m_control->recordset()->moveFirst();
+        QCOMPARE(m_grid->currentIndex().row(), 0);
+        QTest::keyClick(m_grid, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("人2"));
+        QSignalSpy doubled(m_grid, &DataGrid::rowDoubleClicked);
+        const QRect fourth = m_grid->visualRect(m_grid->model()->index(3, 0));
+        QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, fourth.center());
+        QCOMPARE(doubled.count(), 1);
+        QCOMPARE(current(), QStringLiteral("人4")); // the double-click made the row current first
+        m_control->recordset()->addNew();
+        QCOMPARE(m_grid->model()->rowCount(), 5);
+        QCOMPARE(m_grid->currentIndex().row(), 4);
+    }
+
+    void boundBoxesShowAndWrite()
+    {
+        QLineEdit name, money;
+        QComboBox tag;
+        tag.addItems({"借入", "借出"});
+        FieldBinding nameBinding(m_control, &name, "Name");
+        FieldBinding moneyBinding(m_control, &money, "Money");
+        FieldBinding tagBinding(m_control, &tag, "Tag");
+        QCOMPARE(name.text(), QStringLiteral("人1"));
+        QCOMPARE(money.text(), QStringLiteral("10"));
+        m_control->recordset()->moveLast();
+        QCOMPARE(name.text(), QStringLiteral("人4"));
+        m_control->recordset()->moveNext();
+        QCOMPARE(name.text(), QString()); // no current row: empty
+        m_control->recordset()->moveFirst();
+        name.setFocus();
+        name.selectAll();
+        QTest::keyClicks(&name, "Lee");
+        QTest::keyClicks(&money, "x");   // refused by the number field: left out of the row
+        tag.setCurrentIndex(1);
+        QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("人1"));
+        m_control->recordset()->moveNext(); // the pending change is stored at the move
+        QCOMPARE(m_db->rows("SELECT Name, Money, Tag FROM Bill WHERE No=1"), QStringList{"Lee|10.0|借出"});
+    }
+};
+
+QTEST_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"

@@ -51,6 +51,9 @@ frmUnknown::frmUnknown(QWidget* parent) : QDialog(parent)
     cmdOK = new QPushButton(tr("确认(&O)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
+    // A click leaves the focus where it is, so that a Confirm straight from the old-password box
+    // is seen as such (above) rather than as leaving the box on the way.
+    cmdOK->setFocusPolicy(Qt::TabFocus);
     cmdCancel = new QPushButton(tr("关闭(&C)"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
@@ -149,6 +152,15 @@ void frmUnknown::txtOldPwd_LostFocus()
 
 void frmUnknown::cmdOK_Click()
 {
+    // The new password comes only from boxes the user could fill: while they are still locked
+    // (Confirm by its access key, or clicked, straight from the old-password box), Confirm checks
+    // the old password as leaving its box does and opens them, and stores nothing yet.
+    if (!txtNewPwd1->isEnabled()) {
+        txtOldPwd_LostFocus();
+        if (!txtNewPwd1->isEnabled())
+            txtOldPwd->setFocus();
+        return;
+    }
     QString stored;
     if (!readStored(&stored))
         return;

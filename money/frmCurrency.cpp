@@ -247,6 +247,8 @@ void frmCurrency::cmdAdd_Click()
 void frmCurrency::cmdSave_Click()
 {
     RecordSet* rs = Adodc->recordset();
+    if (!cmdAdd->isEnabled() && resumeNewRow(Adodc))
+        txtNo->setText(QString::number(rs->recordCount()));
     // Field by field: a value the table refuses leaves that field as it was.
     rs->setValue(QStringLiteral("No"), txtNo->text());
     rs->setValue(QStringLiteral("Date"), txtDate->text());

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,11 +219,14 @@ void frmBill::buildControls()
     resize(820, 560);
 }
 
-void frmBill::reject()
+void frmBill::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes the window only where 关闭 would, and never over unsaved input.
-    if (cmdClose->isEnabled() && !m_editing)
-        QDialog::reject();
+    // Escape does not throw away an entry being written; 关闭 and the window frame still close.
+    if (event->key() == Qt::Key_Escape && m_editing) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmBill::ShowRecord()
@@ -268,6 +272,8 @@ void frmBill::cmdAdd_Click()
 void frmBill::cmdSave_Click()
 {
     RecordSet* rs = Adodc1->recordset();
+    if (!cmdAdd->isEnabled() && resumeNewRow(Adodc1))
+        txtFields[0]->setText(QString::number(rs->recordCount()));
     // Field by field: a value the table refuses (an amount that is not a number) is skipped and
     // that field keeps what it had.
     rs->setValue(QStringLiteral("No"), txtFields[0]->text());

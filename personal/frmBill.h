@@ -17,7 +17,7 @@ public:
     explicit frmBill(QWidget* parent = nullptr);
 
 protected:
-    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

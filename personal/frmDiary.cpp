@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,11 +242,14 @@ void frmDiary::buildControls()
     resize(720, 520);
 }
 
-void frmDiary::reject()
+void frmDiary::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes the window only where 关闭 would: never in the middle of writing an entry.
-    if (cmdExitDiary->isEnabled() && !cmdSave->isEnabled())
-        QDialog::reject();
+    // Escape does not throw away an entry being written; 关闭 and the window frame still close.
+    if (event->key() == Qt::Key_Escape && cmdSave->isEnabled()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmDiary::ShowRecord()
@@ -309,6 +313,8 @@ void frmDiary::cmdSave_Click()
     }
     if (!askYesNo(saveQuestionText(), kTitleConfirm))
         return;
+    if (!cmdAdd->isEnabled())
+        resumeNewRow(Adodc1);
     if (!writeFields()) {
         // The window keeps its state, so that the entry can be corrected and saved again.
         msgBox(mismatchText(), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);

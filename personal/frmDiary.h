@@ -19,7 +19,7 @@ public:
     explicit frmDiary(QWidget* parent = nullptr);
 
 protected:
-    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -647,11 +647,11 @@ bool RecordSet::update()
 {
     if (!m_keyset)
         return m_edits.isEmpty() && !m_newRow ? true : fail(QStringLiteral("the record set is read-only"));
+    if (!hasCurrent())
+        return fail(QStringLiteral("no current row"));
     const bool newRow = isNewRow();
     if (m_edits.isEmpty() && !newRow)
         return true;
-    if (!hasCurrent())
-        return fail(QStringLiteral("no current row"));
     QStringList names;
     QVariantList values;
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {

@@ -76,7 +76,8 @@ void DataControl::setCaption(const QString& caption)
 
 void DataControl::updateArrows()
 {
-    const bool any = m_recordset->recordCount() > 0;
+    // A row being added stays current until it is saved: the arrows wait.
+    const bool any = m_recordset->recordCount() > 0 && !m_recordset->isNewRow();
     m_first->setEnabled(any);
     m_last->setEnabled(any);
     m_previous->setEnabled(any && !m_recordset->bof());

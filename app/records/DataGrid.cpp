@@ -27,6 +27,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_userAction || m_syncing || !m_control || !current.isValid())
             return;
         RecordSet* rs = m_control->recordset();
+        if (rs->isNewRow()) {
+            // A row being added stays current until it is saved.
+            QMetaObject::invokeMethod(this, &DataGrid::followRecordSet, Qt::QueuedConnection);
+            return;
+        }
         if (rs->currentIndex() != current.row()) {
             m_syncing = true;
             rs->moveToIndex(current.row());
@@ -37,6 +42,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_control)
             return;
         RecordSet* rs = m_control->recordset();
+        if (rs->isNewRow() && rs->currentIndex() != index.row())
+            return;
         if (rs->currentIndex() != index.row()) {
             m_syncing = true;
             rs->moveToIndex(index.row());
@@ -113,6 +120,8 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (!index.isValid() || !m_control)
         return;
     RecordSet* rs = m_control->recordset();
+    if (rs->isNewRow() && rs->currentIndex() != index.row())
+        return;
     if (rs->currentIndex() != index.row()) {
         m_syncing = true;
         rs->moveToIndex(index.row());

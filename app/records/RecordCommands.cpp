@@ -62,6 +62,14 @@ void simpleDelete(DataControl* control)
         rs->moveNext();
 }
 
+bool resumeNewRow(DataControl* control)
+{
+    RecordSet* rs = control->recordset();
+    if (rs->isNewRow())
+        return false;
+    return rs->addNew();
+}
+
 bool editPrompt()
 {
     return askYesNo(QStringLiteral("是否要编辑当前记录?"), kTitleQuestion);

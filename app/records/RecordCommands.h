@@ -20,5 +20,10 @@ void guardedDelete(DataControl* control, const QString& numberField = QStringLit
 // deleted and the next row becomes current. No renumbering.
 void simpleDelete(DataControl* control);
 
+// While a window is adding, its Save belongs in the new row. A find or a delete can have dropped
+// that row (nothing was written into it yet); then a new row is begun again, so that Save never
+// writes over the row that became current. True when it had to be begun again.
+bool resumeNewRow(DataControl* control);
+
 // The edit prompt on a grid double-click; true on Yes.
 bool editPrompt();

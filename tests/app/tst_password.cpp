@@ -50,6 +50,7 @@ private slots:
     void newEntriesTakeTwelveCharacters();
     void staysOpenAndNextConfirmNeedsTheNewPassword();
     void emptyNewPasswordLetsEmptyLogInThrough();
+    void confirmStraightFromTheOldBoxOnlyOpensTheNewBoxes();
     void changedPasswordIsTheLogInPassword();
     void leavingForAnotherWindowIsNotLeavingTheBox();
     void goingForTheCloseButtonIsNotLeavingTheBox();
@@ -252,6 +253,28 @@ void tst_password::emptyNewPasswordLetsEmptyLogInThrough()
     login.show();
     QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QVERIFY(login.LoggedIn);
+}
+
+// Confirm pressed by its access key, or clicked, before the old-password box was left: the new
+// boxes were never open to type into, so nothing is stored; they open instead.
+void tst_password::confirmStraightFromTheOldBoxOnlyOpensTheNewBoxes()
+{
+    store(QStringLiteral("old"));
+    ScriptedMessages messages;
+    Dialog d;
+    QVERIFY(showActive(d.window));
+    d.oldBox->setFocus();
+    typeText(d.oldBox, QStringLiteral("old"));
+    d.ok->click(); // what its access key does: a click that leaves the focus where it is
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(stored(), ScramblePassword(QStringLiteral("old")));
+    QVERIFY(d.new1->isEnabled() && d.new2->isEnabled());
+    QCOMPARE(d.window->focusWidget(), d.new1);
+    typeText(d.new1, QStringLiteral("abc"));
+    typeText(d.new2, QStringLiteral("abc"));
+    QTest::mouseClick(d.ok, Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{kChanged});
+    QCOMPARE(stored(), ScramblePassword(QStringLiteral("abc")));
 }
 
 void tst_password::changedPasswordIsTheLogInPassword()

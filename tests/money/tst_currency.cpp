@@ -162,6 +162,25 @@ private slots:
         QCOMPARE(child<QLineEdit>("txtFee")->text(), QString());
     }
 
+    void addingKeepsTheNewRowCurrent()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        addEntry(2, "2003-01-04", "支出", "午饭", 15);
+        open();
+        click("cmdAdd");
+        QVERIFY(!childOf<QWidget>(child("Adodc"), "navFirst")->isEnabled());
+        auto* grid = child<DataGrid>("DgCurency");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
+        QCOMPARE(child<DataControl>("Adodc")->caption(), QStringLiteral("记录：3"));
+        // Deleting the unsaved row and saving still stores the entry as a new row.
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdDelete");
+        child<QLineEdit>("txtItem")->setText("晚饭");
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"),
+                 (QStringList{"1|工资", "2|午饭", "3|晚饭"}));
+    }
+
     void clearEmptiesItemDateAndAmount()
     {
         addEntry(1, "2003-01-04", "收入", "工资", 1000);

@@ -558,6 +558,39 @@ private slots:
         click("cmdClose");
         QVERIFY(!m_window->isVisible());
     }
+
+    void closeButtonClosesWhileEditing()
+    {
+        addLoans(2);
+        open();
+        m_boxes->answer(MsgAnswer::Yes);
+        doubleClickRow(1);
+        QCOMPARE(state(), QStringLiteral("editing"));
+        QTest::keyClick(m_window, Qt::Key_Escape); // Escape keeps the half-edited row
+        QVERIFY(m_window->isVisible());
+        click("cmdClose");
+        QVERIFY(!m_window->isVisible());
+    }
+
+    // While adding, the new loan never lands on another row: the grid keeps the new row current,
+    // and a find that moved away makes Save begin a new row again.
+    void addingNeverOverwritesAnotherRow()
+    {
+        addLoans(2);
+        open();
+        click("cmdAdd");
+        auto* grid = child<DataGrid>("dgBill");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QCOMPARE(caption(), QStringLiteral("记录：3"));
+        m_boxes->answerInput("无此人");
+        click("cmdFind");
+        QCOMPARE(caption(), QStringLiteral("记录末"));
+        field(1)->setText("赵六");
+        field(3)->setText("88");
+        click("cmdSave");
+        QCOMPARE(numbersAndNames(), (QStringList{"1|人1", "2|人2", "3|赵六"}));
+        QCOMPARE(state(), QStringLiteral("browsing"));
+    }
 };
 
 QTEST_MAIN(TestBill)

@@ -634,6 +634,36 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
+    void closeButtonClosesWhileEditing()
+    {
+        open(); // an empty table: every save of an edit fails, yet the window can be closed
+        click("cmdEdit");
+        QCOMPARE(state(), QStringLiteral("editing"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        click("cmdExitDiary");
+        QVERIFY(!m_window->isVisible());
+    }
+
+    // A find while writing moves away from the new entry; Save still stores a new entry and
+    // leaves the one found as it was.
+    void writingNeverOverwritesAnotherEntry()
+    {
+        addEntry("2001-02-21", "星期三", "晴", "旧的");
+        open();
+        click("cmdAdd");
+        m_boxes->answerInput("2001-02-21");
+        click("cmdFind");
+        QCOMPARE(caption(), QStringLiteral("记录：1"));
+        child<QLineEdit>("txtDate")->setText("2003-01-05");
+        child<QTextEdit>("rtbDiary")->setPlainText("新的");
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Date, Mention FROM Diary ORDER BY rowid"),
+                 (QStringList{"2001-02-21|旧的", "2003-01-05|新的"}));
+        QCOMPARE(state(), QStringLiteral("browsing"));
+    }
+
 private:
     int Adodc1RecordCount() { return child<DataControl>("Adodc1")->recordset()->recordCount(); }
 };

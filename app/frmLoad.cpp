@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmLoad::frmLoad(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint)
+// Not kept on top: while a window opened through it is in use, the notice waits behind it.
+frmLoad::frmLoad(QWidget* parent) : QWidget(parent, Qt::SplashScreen)
 {
     setObjectName(QStringLiteral("frmLoad"));
     setWindowTitle(tr("云笺百事"));

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -264,11 +265,20 @@ void frmMain::buildPictureButtons()
     grid->addWidget(line(8, QFrame::VLine), 0, 4, 7, 1);
     grid->addWidget(line(4, QFrame::VLine), 0, 6, 7, 1);
 
+    // Three buttons share their access letter with a menu (C, Q, T). Two shortcuts on one key
+    // would cancel each other out and leave the menu unreachable from the keyboard, so the menu
+    // keeps the key and those buttons keep only the underline.
+    QSet<QKeySequence> menuKeys;
+    for (QAction* menu : menuBar()->actions())
+        menuKeys.insert(QKeySequence::mnemonic(menu->text()));
+
     int index = 0;
     for (const PictureRow& row : kPictureRows) {
         auto* button = new QToolButton(background);
         button->setObjectName(QString::fromLatin1(row.name));
         button->setText(text(row.caption));
+        if (menuKeys.contains(QKeySequence::mnemonic(button->text())))
+            button->setShortcut(QKeySequence());
         button->setIcon(AppIcons::icon(QString::fromLatin1(row.icon)));
         button->setIconSize(QSize(48, 48));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -103,6 +104,7 @@ private slots:
     void toolBar();
     void pictureButtons_data();
     void pictureButtons();
+    void menusKeepTheirAccessKeys();
     void oneInstancePerKind();
     void gatingSequence();
     void gatingOnActivation();
@@ -444,6 +446,27 @@ void tst_mainwindow::pictureButtons()
     QCOMPARE(button->text(), caption);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(g_log, modal(kind));
+}
+
+// Every top-level menu opens by its own Alt key: a picture button with the same letter gives it up.
+void tst_mainwindow::menusKeepTheirAccessKeys()
+{
+    QSet<QKeySequence> menuKeys;
+    for (QAction* menu : m_main->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        QVERIFY2(!menuKeys.contains(key), qPrintable(menu->text()));
+        menuKeys.insert(key);
+    }
+    QStringList keptByButtons, givenUp;
+    for (QToolButton* button : m_main->centralWidget()->findChildren<QToolButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        QVERIFY(!button->shortcut().isEmpty() || menuKeys.contains(key));
+        QVERIFY(!menuKeys.contains(button->shortcut()) || button->shortcut().isEmpty());
+        (button->shortcut().isEmpty() ? givenUp : keptByButtons) << button->objectName();
+    }
+    givenUp.sort();
+    QCOMPARE(givenUp, (QStringList{"cmdCurency", "cmdExit", "cmdUseTele"}));
+    QCOMPARE(keptByButtons.size(), 6);
 }
 
 void tst_mainwindow::oneInstancePerKind()

@@ -35,7 +35,9 @@ class TestTypicalDay : public QObject {
     {
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_main->refreshGating();
+        // The main window becomes active again, as it does on a desktop when a dialog closes.
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(m_main.get(), &activated);
     }
     void click(QWidget* window, const char* button)
     {

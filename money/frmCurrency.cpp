@@ -7,6 +7,7 @@
 #include "DateText.h"
 #include "EntryCheck.h"
 #include "KeyFilter.h"
+#include "Messages.h"
 #include "Named.h"
 #include "RecordCommands.h"
 #include "RecordForm.h"
@@ -77,6 +78,7 @@ frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
     txtNo->setEnabled(false);
     cmdSave->setEnabled(false);
 
+    Adodc->setKeepsNewRowCurrent(true);
     Adodc->setRecordSource(QStringLiteral("Curency"));
     Adodc->refresh();
     Adodc1->setCommandType(DataControl::CmdText);
@@ -256,8 +258,12 @@ void frmCurrency::cmdSave_Click()
     rs->setValue(QStringLiteral("Item"), txtItem->text());
     rs->setValue(QStringLiteral("Class"), cboClass->currentText());
     rs->setValue(QStringLiteral("fee"), txtFee->text());
-    // Stored now rather than at the next move: nothing is lost if the program is stopped.
-    rs->update();
+    // Stored now rather than at the next move: nothing is lost if the program is stopped. A row
+    // the file did not take keeps the window as it is, so that the entry can be saved again.
+    if (!rs->update()) {
+        msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
+    }
 
     cmdSave->setEnabled(false);
     cmdAdd->setEnabled(true);

@@ -28,10 +28,6 @@ QString findPromptText()
 {
     return frmBill::tr("请输入姓名:");
 }
-QString notSavedText()
-{
-    return frmBill::tr("数据未能保存,请检查后再试!");
-}
 
 QLabel* fieldLabel(const char* name, const QString& text, QWidget* buddy)
 {
@@ -89,6 +85,7 @@ frmBill::frmBill(QWidget* parent) : QDialog(parent)
     m_form->followMoves();
 
     EnableFalse();
+    Adodc1->setKeepsNewRowCurrent(true);
     Adodc1->setRecordSource(QStringLiteral("Bill"));
     dgBill->setDataControl(Adodc1);
     Adodc1->refresh();
@@ -286,7 +283,7 @@ void frmBill::cmdSave_Click()
     rs->setValue(QStringLiteral("Memo"), txtMemo->text().trimmed());
     // Stored now rather than at the next move, so that a loan is never dropped unnoticed.
     if (!rs->update()) {
-        msgBox(notSavedText(), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
     EnableFalse();

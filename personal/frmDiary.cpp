@@ -116,6 +116,7 @@ frmDiary::frmDiary(QWidget* parent) : QDialog(parent)
     DisableEdit();
     cmdSave->setEnabled(false);
 
+    Adodc1->setKeepsNewRowCurrent(true);
     Adodc1->setRecordSource(QStringLiteral("Diary"));
     dgDiary->setDataControl(Adodc1);
     Adodc1->refresh();

@@ -161,6 +161,9 @@ void bindValues(SQLite::Statement& statement, const QVariantList& params)
         case QMetaType::QTime:
             statement.bind(index, v.toTime().toString(QStringLiteral("HH:mm:ss")).toStdString());
             break;
+        case QMetaType::QDateTime:
+            statement.bind(index, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+            break;
         default:
             statement.bind(index, v.toString().toStdString());
             break;

@@ -32,6 +32,21 @@ std::optional<QTime> parseTimeText(const QString& text)
     return time;
 }
 
+std::optional<QDateTime> parseDateTimeText(const QString& text)
+{
+    const auto date = parseDateText(text);
+    if (!date)
+        return std::nullopt;
+    const QString trimmed = text.trimmed();
+    const int space = int(trimmed.indexOf(QRegularExpression(QStringLiteral("[ T]"))));
+    if (space < 0)
+        return QDateTime(*date, QTime(0, 0));
+    const auto time = parseTimeText(trimmed.mid(space + 1));
+    if (!time)
+        return std::nullopt;
+    return QDateTime(*date, *time);
+}
+
 QString isoDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -17,6 +18,9 @@ std::optional<QDate> parseDateText(const QString& text);
 
 // Hours, minutes and optional seconds: 8:05, 08:05:30.
 std::optional<QTime> parseTimeText(const QString& text);
+
+// A date with an optional time of day: 1959-02-08 15:02:08, 1959-2-8 15:02, 1959-02-08.
+std::optional<QDateTime> parseDateTimeText(const QString& text);
 
 // The stored form of a date: yyyy-MM-dd.
 QString isoDate(const QDate& date);

@@ -27,6 +27,8 @@ FieldType typeFromDeclaration(const QString& declared)
     const QString upper = declared.toUpper();
     if (upper.startsWith(QLatin1String("MEMO")))
         return FieldType::Memo;
+    if (upper.startsWith(QLatin1String("DATETIME")))
+        return FieldType::DateTime;
     if (upper.startsWith(QLatin1String("DATE")))
         return FieldType::Date;
     if (upper.startsWith(QLatin1String("TIME")))
@@ -68,6 +70,9 @@ QVariant readColumn(const SQLite::Column& column, FieldType type, bool typed)
         if (typed && type == FieldType::Date) {
             if (const auto date = parseDateText(text))
                 return *date;
+        } else if (typed && type == FieldType::DateTime) {
+            if (const auto moment = parseDateTimeText(text))
+                return *moment;
         } else if (typed && type == FieldType::Time) {
             if (const auto time = parseTimeText(text))
                 return *time;
@@ -91,6 +96,14 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
     case FieldType::Date:
         if (const auto date = toDate(value))
             return QVariant(*date);
+        return std::nullopt;
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return value;
+        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
+        if (const auto moment = parseDateTimeText(text))
+            return QVariant(*moment);
         return std::nullopt;
     case FieldType::Time: {
         if (value.typeId() == QMetaType::QTime)
@@ -173,6 +186,8 @@ int compareValues(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
         return a.toDate() < b.toDate() ? -1 : a.toDate() > b.toDate() ? 1 : 0;
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : a.toDateTime() > b.toDateTime() ? 1 : 0;
     bool okA = false, okB = false;
     const double da = a.toDouble(&okA), db = b.toDouble(&okB);
     if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
@@ -217,7 +232,7 @@ std::optional<SimpleSelect> parseSimpleSelect(const QString& sql)
     if (!match.hasMatch())
         return std::nullopt;
     const QString clauses = match.captured(3);
-    static const QRegularExpression notSimple(QStringLiteral(R"(\b(group|having|join|union|select|from)\b|,\s*\w+\s*(where|$))"),
+    static const QRegularExpression notSimple(QStringLiteral(R"(\b(group|having|join|union|select|from)\b)"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (notSimple.match(clauses).hasMatch())
         return std::nullopt;
@@ -623,6 +638,12 @@ bool RecordSet::setValue(const QString& field, const QVariant& value)
     return setValue(column, value);
 }
 
+void RecordSet::discardValue(int column)
+{
+    if (hasCurrent() && m_edits.remove(column) > 0)
+        emit rowsChanged(m_pos, m_pos);
+}
+
 bool RecordSet::hasPendingChange() const
 {
     return !m_edits.isEmpty() || m_newRow;
@@ -765,7 +786,10 @@ bool RecordSet::find(const QString& criteria, bool fromFirst)
 
     QVariant wanted;
     if (c->op != QLatin1String("like")) {
-        if (type == FieldType::Date || c->dateDelimited) {
+        if (type == FieldType::DateTime) {
+            const auto moment = parseDateTimeText(c->value);
+            wanted = moment ? QVariant(*moment) : QVariant(c->value);
+        } else if (type == FieldType::Date || c->dateDelimited) {
             const auto date = parseDateText(c->value);
             wanted = date ? QVariant(*date) : QVariant(c->value);
         } else if (isNumeric(type)) {

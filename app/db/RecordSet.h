@@ -40,6 +40,7 @@ public:
     bool isUpdatable() const { return m_keyset; }
     QString tableName() const { return m_table; }
     QString lastError() const { return m_error; }
+    Database& database() const { return m_db; }
 
     int recordCount() const;
     // 1-based number of the current row; PosBOF, PosEOF or PosUnknown when there is none.
@@ -70,6 +71,9 @@ public:
     // value. The write is stored by update() or at the next move.
     bool setValue(int column, const QVariant& value);
     bool setValue(const QString& field, const QVariant& value);
+
+    // Forgets a write to the current row not yet stored, so the field shows its stored value.
+    void discardValue(int column);
 
     // Appends an empty row, which becomes current (a move); recordCount() includes it at once.
     bool addNew();

@@ -20,6 +20,8 @@ QString columnType(FieldType type)
         return QStringLiteral("DATE TEXT");
     case FieldType::Time:
         return QStringLiteral("TIME TEXT");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME TEXT");
     case FieldType::Integer:
         return QStringLiteral("INTEGER");
     case FieldType::Number:
@@ -106,6 +108,7 @@ QString dictionaryTypeCode(FieldType type)
 {
     switch (type) {
     case FieldType::Date:
+    case FieldType::DateTime:
         return QStringLiteral("fd");
     case FieldType::Integer:
     case FieldType::Boolean:
@@ -130,6 +133,8 @@ int dictionaryWidth(const FieldDef& field)
     switch (field.type) {
     case FieldType::Date:
         return 10;
+    case FieldType::DateTime:
+        return 19;
     case FieldType::Time:
         return 8;
     case FieldType::Integer:

@@ -12,6 +12,7 @@ enum class FieldType {
     Memo,     // long text
     Date,     // calendar day, stored as yyyy-MM-dd
     Time,     // time of day, stored as HH:mm:ss
+    DateTime, // a day and a time of day, stored as yyyy-MM-dd HH:mm:ss
     Integer,  // whole number
     Number,   // floating number
     Currency, // amount in yuan

@@ -129,9 +129,9 @@ const std::vector<TableDef>& schemaTables()
          {
              {"TrSeq", FieldType::Text, "车次", 8},
              {"BeginSt", FieldType::Text, "发站", 12},
-             {"BeginTime", FieldType::Time, "开车时间"},
+             {"BeginTime", FieldType::DateTime, "开车时间"},
              {"EndSt", FieldType::Text, "到站", 12},
-             {"EndTime", FieldType::Time, "到达时间"},
+             {"EndTime", FieldType::DateTime, "到达时间"},
              {"HowLong", FieldType::Number, "里程"},
              {"HardSeatFee", FieldType::Currency, "硬座费"},
              {"SoftSeatFee", FieldType::Currency, "软座费"},
@@ -237,7 +237,7 @@ const std::vector<TableDef>& schemaTables()
          "节目单",
          {
              {"ProgName", FieldType::Text, "节目名", 28},
-             {"ProgTime", FieldType::Text, "播出时间"},
+             {"ProgTime", FieldType::DateTime, "播出时间"},
              {"ProgIntr", FieldType::Memo, "节目内容简介"},
              {"MediaType", FieldType::Text, "播出媒体类型", 22},
              {"Media", FieldType::Text, "播出媒体", 58},

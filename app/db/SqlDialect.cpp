@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include "DateText.h"
+#include "Schema.h"
 #include "VbFormat.h"
 
 #include <QList>
@@ -102,14 +103,41 @@ int nextSolid(const QList<Token>& tokens, int index)
     return -1;
 }
 
-// Whether the operand that ends at token `last` yields text: a string literal or a call of a
-// function that returns text.
+// Field names that hold text in every table that has them.
+const QSet<QString>& textColumns()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> text, other;
+        for (const TableDef& table : schemaTables()) {
+            for (const FieldDef& field : table.fields) {
+                const QString name = QString::fromUtf8(field.name).toLower();
+                (field.type == FieldType::Text || field.type == FieldType::Memo ? text : other).insert(name);
+            }
+        }
+        return text - other;
+    }();
+    return names;
+}
+
+bool isTextColumn(const QList<Token>& tokens, int index)
+{
+    const Token& t = tokens.at(index);
+    if (t.kind != TokenKind::Word && t.kind != TokenKind::Quoted)
+        return false;
+    const int next = nextSolid(tokens, index);
+    if (next >= 0 && tokens.at(next).text == QLatin1String("("))
+        return false;
+    return textColumns().contains(t.text.toLower());
+}
+
+// Whether the operand that ends at token `last` yields text: a string literal, a text field or a
+// call of a function that returns text.
 bool operandBeforeIsText(const QList<Token>& tokens, int last)
 {
     if (last < 0)
         return false;
     const Token& t = tokens.at(last);
-    if (t.kind == TokenKind::String)
+    if (t.kind == TokenKind::String || isTextColumn(tokens, last))
         return true;
     if (t.kind == TokenKind::Symbol && t.text == QLatin1String(")")) {
         int depth = 0;
@@ -134,6 +162,14 @@ bool operandAfterIsText(const QList<Token>& tokens, int first)
         return false;
     const Token& t = tokens.at(first);
     if (t.kind == TokenKind::String)
+        return true;
+    // Table.Field: the field decides.
+    const int dot = nextSolid(tokens, first);
+    if (t.kind == TokenKind::Word && dot >= 0 && tokens.at(dot).text == QLatin1String(".")) {
+        const int field = nextSolid(tokens, dot);
+        return field >= 0 && isTextColumn(tokens, field);
+    }
+    if (isTextColumn(tokens, first))
         return true;
     if (t.kind == TokenKind::Word && textFunctions().contains(t.text.toLower())) {
         const int open = nextSolid(tokens, first);
@@ -300,9 +336,9 @@ QString translateSql(const QString& text)
         case TokenKind::Symbol:
             if (t.text == QLatin1String("&")) {
                 out += QLatin1String("||");
-            } else if (t.text == QLatin1String("+") &&
-                       (operandBeforeIsText(tokens, previousSolid(tokens, i)) ||
-                        operandAfterIsText(tokens, nextSolid(tokens, i)))) {
+            } else if (t.text == QLatin1String("+") && operandBeforeIsText(tokens, previousSolid(tokens, i)) &&
+                       operandAfterIsText(tokens, nextSolid(tokens, i))) {
+                // Text joined to text; with a number on either side, + adds.
                 out += QLatin1String("||");
             } else {
                 out += t.text;

@@ -53,6 +53,8 @@ DataControl::DataControl(QWidget* parent, Database* db) : QWidget(parent)
         updateArrows();
         emit moveComplete();
     });
+    // Saving a new row frees the arrows without a move.
+    connect(m_recordset, &RecordSet::rowsChanged, this, &DataControl::updateArrows);
 }
 
 DataControl::~DataControl() = default;
@@ -62,6 +64,17 @@ bool DataControl::refresh()
     const bool ok = m_recordset->open(m_source);
     emit refreshed();
     return ok;
+}
+
+void DataControl::setKeepsNewRowCurrent(bool keep)
+{
+    m_keepNewRow = keep;
+    updateArrows();
+}
+
+bool DataControl::holdsNewRow() const
+{
+    return m_keepNewRow && m_recordset->isNewRow();
 }
 
 QString DataControl::caption() const
@@ -76,8 +89,7 @@ void DataControl::setCaption(const QString& caption)
 
 void DataControl::updateArrows()
 {
-    // A row being added stays current until it is saved: the arrows wait.
-    const bool any = m_recordset->recordCount() > 0 && !m_recordset->isNewRow();
+    const bool any = m_recordset->recordCount() > 0 && !holdsNewRow();
     m_first->setEnabled(any);
     m_last->setEnabled(any);
     m_previous->setEnabled(any && !m_recordset->bof());

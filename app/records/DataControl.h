@@ -32,6 +32,14 @@ public:
     QString caption() const;
     void setCaption(const QString& caption);
 
+    // For windows whose Save writes their boxes into the row begun by Add: until it is saved,
+    // that row stays current; the arrows and the grid wait. (Windows bound field by field let
+    // the user move on, which stores the row.)
+    void setKeepsNewRowCurrent(bool keep);
+    bool keepsNewRowCurrent() const { return m_keepNewRow; }
+    // Whether the current row is a row begun by Add that must stay current.
+    bool holdsNewRow() const;
+
 signals:
     void moveComplete();
     void refreshed();
@@ -41,6 +49,7 @@ private:
 
     QString m_source;
     int m_commandType = CmdTable;
+    bool m_keepNewRow = false;
     RecordSet* m_recordset = nullptr;
     QLabel* m_caption = nullptr;
     QToolButton* m_first = nullptr;

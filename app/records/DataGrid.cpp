@@ -27,7 +27,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_userAction || m_syncing || !m_control || !current.isValid())
             return;
         RecordSet* rs = m_control->recordset();
-        if (rs->isNewRow()) {
+        if (m_control->holdsNewRow()) {
             // A row being added stays current until it is saved.
             QMetaObject::invokeMethod(this, &DataGrid::followRecordSet, Qt::QueuedConnection);
             return;
@@ -42,7 +42,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_control)
             return;
         RecordSet* rs = m_control->recordset();
-        if (rs->isNewRow() && rs->currentIndex() != index.row())
+        if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
             return;
         if (rs->currentIndex() != index.row()) {
             m_syncing = true;
@@ -120,7 +120,7 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (!index.isValid() || !m_control)
         return;
     RecordSet* rs = m_control->recordset();
-    if (rs->isNewRow() && rs->currentIndex() != index.row())
+    if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
         return;
     if (rs->currentIndex() != index.row()) {
         m_syncing = true;

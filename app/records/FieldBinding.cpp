@@ -39,10 +39,15 @@ void FieldBinding::show()
     RecordSet* rs = m_control->recordset();
     const QString text = rs->hasCurrent() ? vbFormat(rs->value(m_field), m_format) : QString();
     m_showing = true;
-    if (auto* line = qobject_cast<QLineEdit*>(m_box))
+    markRefused(false);
+    if (auto* line = qobject_cast<QLineEdit*>(m_box)) {
         line->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(m_box))
-        combo->setCurrentText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(m_box)) {
+        if (text.isEmpty() || (!combo->isEditable() && combo->findText(text) < 0))
+            combo->setCurrentIndex(-1);
+        if (combo->isEditable() || !text.isEmpty())
+            combo->setCurrentText(text);
+    }
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
         plain->setPlainText(text);
     m_showing = false;
@@ -53,6 +58,24 @@ void FieldBinding::write(const QString& text)
     if (m_showing || !m_control)
         return;
     RecordSet* rs = m_control->recordset();
-    if (rs->hasCurrent())
-        rs->setValue(m_field, text); // a value the field refuses is left out of the row
+    if (!rs->hasCurrent())
+        return;
+    // An emptied box empties the field. A text the field cannot take (a date typed half-way, a
+    // letter in a number) leaves the stored value standing, not the last prefix that happened to
+    // convert, and the box shows that its text is not taken.
+    const bool taken = text.isEmpty() ? rs->setValue(m_field, QVariant()) : rs->setValue(m_field, text);
+    if (!taken) {
+        const int column = rs->fieldIndex(m_field);
+        rs->discardValue(column);
+    }
+    markRefused(!taken);
+}
+
+void FieldBinding::markRefused(bool refused)
+{
+    if (!m_box || m_box->property("refused").toBool() == refused)
+        return;
+    m_box->setProperty("refused", refused);
+    m_box->setStyleSheet(refused ? QStringLiteral("border: 1px solid #d03030;") : QString());
+    m_box->setToolTip(refused ? QStringLiteral("此处的内容不符合该栏的格式，移到别的记录时不会保存。") : QString());
 }

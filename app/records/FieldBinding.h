@@ -25,6 +25,7 @@ public:
 
 private:
     void write(const QString& text);
+    void markRefused(bool refused);
 
     QPointer<DataControl> m_control;
     QPointer<QWidget> m_box;

@@ -22,13 +22,15 @@ namespace {
 
 constexpr int kBackspace = 8;
 
-// Keys that type nothing: navigation, Enter, Tab, Escape and shortcuts.
+constexpr int kDelete = 0x7f;
+
+// Keys that type nothing: navigation, Enter, Tab, Escape, Delete and shortcuts.
 bool typesNothing(const QString& text)
 {
     if (text.isEmpty())
         return true;
     const QChar c = text.at(0);
-    return text.size() == 1 && c.unicode() < 0x20 && c.unicode() != kBackspace;
+    return text.size() == 1 && ((c.unicode() < 0x20 && c.unicode() != kBackspace) || c.unicode() == kDelete);
 }
 
 class KeySwallower : public QObject {

@@ -14,6 +14,10 @@ inline const QString kTitleQuestion = QStringLiteral("询问信息");
 inline const QString kTitleConfirm = QStringLiteral("确认");
 inline const QString kTitleOperationError = QStringLiteral("操作误");
 
+// What a window says when the database file did not take a row it was asked to store (a full
+// disk, a file that became read-only): the window stays as it was so nothing typed is lost.
+inline const QString kNotSavedText = QStringLiteral("数据未能保存,请检查后再试!");
+
 // Texts of several lines join their pieces with line feed, line feed, carriage return.
 inline const QString kLineBreak = QStringLiteral("\n\n\r");
 

@@ -1,6 +1,7 @@
 #include "RecordCommands.h"
 
 #include "DataControl.h"
+#include "Database.h"
 #include "Messages.h"
 #include "RecordSet.h"
 
@@ -42,13 +43,23 @@ void guardedDelete(DataControl* control, const QString& numberField)
         return;
     const int deletedAt = rs->currentIndex();
     const bool wasNew = rs->isNewRow();
-    if (!rs->deleteCurrent())
+    int following = RecordSet::PosUnknown;
+    bool kept = false;
+    {
+        // The delete and the renumbering behind it are one unit of work: never a gap in the numbers.
+        Database::Transaction work(rs->database());
+        if (!rs->deleteCurrent())
+            return;
+        rs->moveNext();
+        following = rs->absolutePosition();
+        // A row never stored had no number to close up behind it.
+        kept = (wasNew || rs->adjustFieldFrom(deletedAt, numberField, -1)) && work.commit();
+    }
+    if (!kept) {
+        // Nothing of it was kept: show the table as it is.
+        control->refresh();
         return;
-    rs->moveNext();
-    const int following = rs->absolutePosition();
-    // A row never stored had no number to close up behind it.
-    if (!wasNew)
-        rs->adjustFieldFrom(deletedAt, numberField, -1);
+    }
     rs->move(following - 1);
 }
 

@@ -191,6 +191,8 @@ private slots:
                      .toInt(),
                  0);
         qInfo("killed after %d ms: %d whole rounds kept", killAfterMs, rounds);
+        if (killAfterMs >= 400)
+            QVERIFY2(rounds > 0, "the writer never got to work: the test proved nothing");
     }
 
     void transactionIsAllOrNothing()

@@ -74,6 +74,12 @@ private slots:
         QTest::newRow("fields joined") << "select Item + '/' + Class from Curency where No=3"
                                        << QStringList{"车费/交通类"};
         QTest::newRow("numbers still add") << "select Fee + 1 from Curency where No=1" << QStringList{"101"};
+        QTest::newRow("text fields join") << "select Item+Class from Curency where No=2" << QStringList{"午饭餐饮类"};
+        QTest::newRow("qualified text fields join")
+            << "select Curency.Item + Curency.Class from Curency where No=2" << QStringList{"午饭餐饮类"};
+        QTest::newRow("text and number add") << "select mid(format(Date,'yyyymm'),1,4)+1 from Curency where No=1"
+                                             << QStringList{"2004"};
+        QTest::newRow("sums add") << "select sum(Fee)+1 from Curency where No<3" << QStringList{"131"};
         QTest::newRow("min of month keys")
             << "select min(format(Date,'yyyymm')),max(format(Date,'yyyymm')) from Curency"
             << QStringList{"200212|200302"};

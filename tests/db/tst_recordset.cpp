@@ -159,6 +159,22 @@ private slots:
         QCOMPARE(m_db->rows("SELECT No, Money, Date FROM Bill WHERE rowid=1"), QStringList{"7|12.5|2003-02-03"});
     }
 
+    void dateAndTimeKeepsBoth()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("TrainSche");
+        rs.addNew();
+        QVERIFY(rs.setValue("BeginTime", "1959-02-08 15:02:08"));
+        QVERIFY(rs.setValue("EndTime", "1959-2-9"));
+        QVERIFY(!rs.setValue("EndTime", "15:02:08 tomorrow"));
+        QVERIFY(rs.update());
+        QCOMPARE(m_db->rows("SELECT BeginTime, EndTime FROM TrainSche"),
+                 QStringList{"1959-02-08 15:02:08|1959-02-09 00:00:00"});
+        rs.requery();
+        QCOMPARE(rs.value("BeginTime").toDateTime(), QDateTime(QDate(1959, 2, 8), QTime(15, 2, 8)));
+        QVERIFY(rs.find("BeginTime=#1959-02-08 15:02:08#", true));
+    }
+
     void uniqueAndRequiredAreRefusedOnUpdate()
     {
         RecordSet rs(m_db->db());
@@ -266,7 +282,7 @@ private slots:
     void sortedSelectIsUpdatable()
     {
         RecordSet rs(m_db->db());
-        QVERIFY(rs.open("select * from Bill order by Money Desc"));
+        QVERIFY(rs.open("select * from Bill order by Money Desc, No"));
         QVERIFY(rs.isUpdatable());
         QCOMPARE(names(rs), (QStringList{"王小二", "王五", "李四", "张三"}));
         rs.setValue("Memo", "最多");

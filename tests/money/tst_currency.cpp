@@ -179,6 +179,7 @@ private slots:
         click("cmdSave");
         QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"),
                  (QStringList{"1|工资", "2|午饭", "3|晚饭"}));
+        QVERIFY(childOf<QWidget>(child("Adodc"), "navFirst")->isEnabled()); // saved: free to move again
     }
 
     void clearEmptiesItemDateAndAmount()

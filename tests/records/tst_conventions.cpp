@@ -87,7 +87,10 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Backspace);
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_Return);
-        QCOMPARE(box.text(), QStringLiteral("12"));
+        // Delete carries a character of its own on X11; it still only deletes.
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Home, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+        QCOMPARE(box.text(), QStringLiteral("2"));
         QVERIFY(m_boxes->shown().isEmpty());
         QCOMPARE(filterKey(8, KeyRules::Digit), 8);
         QCOMPARE(filterKey('7', KeyRules::Digit), int('7'));

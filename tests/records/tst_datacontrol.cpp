@@ -116,8 +116,51 @@ private slots:
         QTest::keyClicks(&money, "x");   // refused by the number field: left out of the row
         tag.setCurrentIndex(1);
         QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("人1"));
+        QVERIFY(money.property("refused").toBool()); // the box shows its text is not taken
         m_control->recordset()->moveNext(); // the pending change is stored at the move
         QCOMPARE(m_db->rows("SELECT Name, Money, Tag FROM Bill WHERE No=1"), QStringList{"Lee|10.0|借出"});
+        QVERIFY(!money.property("refused").toBool());
+    }
+
+    // A date typed half-way never stands in for the date typed; an emptied box empties the field.
+    void boundBoxesTakeWholeValuesOnly()
+    {
+        m_db->exec("UPDATE Bill SET Date = '2003-01-05'");
+        QLineEdit date, money;
+        QComboBox list;
+        list.addItems({"借入", "借出"});
+        FieldBinding dateBinding(m_control, &date, "Date", "yyyy-MM-dd");
+        FieldBinding moneyBinding(m_control, &money, "Money");
+        FieldBinding listBinding(m_control, &list, "Tag");
+        list.setCurrentIndex(1);
+        m_control->recordset()->moveNext();
+        QCOMPARE(list.currentText(), QString()); // row 2 has no tag: the list shows none
+        m_control->recordset()->moveFirst();
+        QCOMPARE(list.currentText(), QStringLiteral("借出"));
+        date.clear();
+        QTest::keyClicks(&date, "2003-02-30");
+        money.selectAll();
+        QTest::keyClick(&money, Qt::Key_Backspace);
+        m_control->recordset()->moveNext();
+        QCOMPARE(m_db->rows("SELECT Date, Money FROM Bill WHERE No=1"), QStringList{"2003-01-05|NULL"});
+    }
+
+    void newRowHeldOnlyWhereTheWindowAsks()
+    {
+        auto* first = childOf<QToolButton>(m_control, "navFirst");
+        RecordSet* rs = m_control->recordset();
+        rs->addNew();
+        QVERIFY(first->isEnabled()); // bound windows move on, which stores the row
+        rs->cancelUpdate();
+        m_control->setKeepsNewRowCurrent(true);
+        rs->addNew();
+        QVERIFY(!first->isEnabled());
+        const QRect row = m_grid->visualRect(m_grid->model()->index(0, 1));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(rs->isNewRow());
+        rs->setValue("Name", "新");
+        QVERIFY(rs->update());
+        QVERIFY(first->isEnabled());
     }
 };
 

@@ -52,8 +52,8 @@ void RecordSetModel::rebuildFieldMap()
             m_fields << i;
         return;
     }
-    for (const ColumnSpec& spec : m_columns)
-        m_fields << m_recordset->fieldIndex(spec.dataField);
+    for (const ColumnSpec& column : m_columns)
+        m_fields << m_recordset->fieldIndex(column.dataField);
 }
 
 int RecordSetModel::fieldOf(int column) const

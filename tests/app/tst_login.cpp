@@ -1,5 +1,6 @@
 // The log-in dialog, the scrambling routine and the start-up routine around them.
 #include "AppState.h"
+#include "Database.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "UseModule.h"
@@ -8,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QLineEdit>
 #include <QtTest>
@@ -45,6 +47,8 @@ private slots:
     void givingUp();
     void emptyPasswordTable();
     void unreadablePasswordTable();
+    void startupRefusesAFileItCannotUse_data();
+    void startupRefusesAFileItCannotUse();
     void startupEndsWhenLogInIsGivenUp();
     void startupShowsSplashThenMain();
 
@@ -305,6 +309,59 @@ void tst_login::unreadablePasswordTable()
     QB_COMPARE_BOX(messages.shown().at(0),
                    "无法读取数据文件中的登录口令，无法登录。\n请检查数据文件 Quillbox.mdb，或用备份的数据文件替换它。",
                    "云笺百事", MsgButtons::Ok, MsgIcon::Stop);
+}
+
+void tst_login::startupRefusesAFileItCannotUse_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("holdIt");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a database") << QByteArray("这不是数据库\n") << false
+                                    << "数据文件 Quillbox.mdb 不是本系统的数据库文件，程序无法使用它。\n"
+                                       "请检查该文件，或将其移走后重新启动程序。";
+    QTest::newRow("held by another copy") << QByteArray() << true
+                                          << "数据文件 Quillbox.mdb 正被另一个运行中的云笺百事使用。\n"
+                                             "请先关闭那个程序，再启动本程序。";
+}
+
+// A file that is not ours, or that another running copy holds, is reported and left as it was;
+// no log-in follows.
+void tst_login::startupRefusesAFileItCannotUse()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, holdIt);
+    QFETCH(QString, message);
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
+    std::unique_ptr<Database> other;
+    if (holdIt) {
+        other = Database::open(path);
+        QVERIFY(other);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    qputenv("QUILLBOX_HOME", home.path().toUtf8());
+    ScriptedMessages messages;
+    ShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    const int code = Startup::run(*qApp);
+    qApp->removeEventFilter(&recorder);
+    qunsetenv("QUILLBOX_HOME");
+
+    QVERIFY(code != 0);
+    QCOMPARE(recorder.shown, QStringList());
+    QCOMPARE(messages.shown().size(), 1);
+    QB_COMPARE_BOX(messages.shown().at(0), message, "云笺百事", MsgButtons::Ok, MsgIcon::Stop);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
 }
 
 void tst_login::startupEndsWhenLogInIsGivenUp()

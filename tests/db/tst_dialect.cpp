@@ -85,6 +85,9 @@ private slots:
             << QStringList{"200212|200302"};
         QTest::newRow("year prefix") << "select distinct mid(format(Date,'yyyymm'),1,4) from Curency order by 1"
                                      << QStringList{"2002", "2003"};
+        QTest::newRow("pattern in double quotes")
+            << "select format(date,\"yyyy-mm-dd\"),Fee  from Curency where No<3 order by Date"
+            << QStringList{"2003-01-05|100", "2003-01-05|30"};
         QTest::newRow("case of names ignored") << "SELECT item FROM curency WHERE NO=4" << QStringList{"电话"};
     }
     void queries()

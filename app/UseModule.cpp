@@ -44,6 +44,15 @@ QString trimBlanks(const QString& text)
     return text.mid(first, last - first);
 }
 
+DataControl* passwordTableControl(QWidget* parent)
+{
+    auto* adodc = new DataControl(parent);
+    adodc->setObjectName(QStringLiteral("Adodc"));
+    adodc->setRecordSource(QStringLiteral("Unknown"));
+    adodc->hide();
+    return adodc;
+}
+
 PasswordRead readStoredPassword(DataControl& adodc, QString* stored)
 {
     if (!adodc.refresh())

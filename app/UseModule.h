@@ -3,6 +3,7 @@
 #include <QString>
 
 class DataControl;
+class QWidget;
 
 // Routines shared by the log-in and the password change.
 
@@ -21,6 +22,9 @@ enum class PasswordRead {
     Empty,      // table Unknown has no row
     Unreadable, // the table or its field txt cannot be read
 };
+
+// The dialog's data control on table Unknown, named Adodc and never shown.
+DataControl* passwordTableControl(QWidget* parent);
 
 // Re-reads table Unknown through the data control, stands on its first row and returns field txt
 // of that row with the blanks at both ends removed.

@@ -44,10 +44,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
-    Adodc = new DataControl(this);
-    Adodc->setObjectName(QStringLiteral("Adodc"));
-    Adodc->setRecordSource(QStringLiteral("Unknown"));
-    Adodc->hide();
+    Adodc = passwordTableControl(this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 16, 14);

@@ -58,10 +58,7 @@ frmUnknown::frmUnknown(QWidget* parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
-    Adodc = new DataControl(this);
-    Adodc->setObjectName(QStringLiteral("Adodc"));
-    Adodc->setRecordSource(QStringLiteral("Unknown"));
-    Adodc->hide();
+    Adodc = passwordTableControl(this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(18, 18, 18, 14);

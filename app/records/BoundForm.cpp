@@ -201,3 +201,8 @@ void BoundForm::reportNotStored(const QString& error)
     }
     notice(kNotSavedText);
 }
+
+DataControl* BoundForm::control() const
+{
+    return m_control;
+}

@@ -79,7 +79,7 @@ public:
     FieldBinding* binding(const QWidget* box) const;
     QList<FieldBinding*> bindings() const;
     QString nameOf(const FieldBinding* binding) const;
-    DataControl* control() const { return m_control; }
+    DataControl* control() const;
 
 private:
     struct Bound {

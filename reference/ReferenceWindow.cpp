@@ -1,6 +1,7 @@
 #include "ReferenceWindow.h"
 
 #include "BoundForm.h"
+#include "CloseGuard.h"
 #include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
@@ -71,6 +72,10 @@ ReferenceWindow::ReferenceWindow(const ReferenceSpec& spec, QWidget* parent) : Q
         if (spec.nextNumberBox >= 0)
             m_flag->proposeNextNumber(m_boxes.at(spec.nextNumberBox));
         connect(Adodc1, &DataControl::moveComplete, this, [this] { showRecordPosition(Adodc1); });
+        // Closing with an entry not saved asks whether to save it, drop it or go on editing.
+        new CloseGuard(
+            this, [this] { return m_flag->hasUnsavedEntry(); }, [this] { m_flag->save(); },
+            [this] { m_flag->discard(); });
     } else {
         // The bound windows leave their data control's caption as it was designed.
         Adodc1->setCaption(QStringLiteral("Adodc1"));
@@ -246,6 +251,7 @@ void ReferenceWindow::deleteRow()
         return;
     if (!Adodc1->recordset()->deleteCurrent())
         return;
+    emit Adodc1->rowDeleted();
     for (FieldBinding* binding : m_form->bindings())
         binding->show();
     showRecordPosition(Adodc1);

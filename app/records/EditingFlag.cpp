@@ -1,7 +1,9 @@
 #include "EditingFlag.h"
 
 #include "BoundForm.h"
+#include "DataControl.h"
 #include "FieldBinding.h"
+#include "RecordSet.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -127,6 +129,27 @@ bool EditingFlag::save()
         return false;
     enter(State::Viewing);
     return true;
+}
+
+void EditingFlag::discard()
+{
+    if (DataControl* control = m_form->control()) {
+        control->recordset()->cancelUpdate();
+        for (FieldBinding* binding : m_form->bindings())
+            binding->show();
+    }
+    enter(State::Viewing);
+}
+
+bool EditingFlag::hasUnsavedEntry() const
+{
+    if (!isEditing())
+        return false;
+    for (FieldBinding* binding : m_form->bindings())
+        if (binding->isRefused())
+            return true;
+    const DataControl* control = m_form->control();
+    return control && control->recordset()->hasPendingChange();
 }
 
 void EditingFlag::enter(State state)

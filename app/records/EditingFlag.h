@@ -53,6 +53,10 @@ public:
     void edit();
     // False, with the window still in its edit state, when the row could not be stored.
     bool save();
+    // Drops what was typed into the row (a row begun by Add with it) and leaves edit mode.
+    void discard();
+    // In edit mode with something typed that is not stored yet.
+    bool hasUnsavedEntry() const;
 
     // The texts Add will carry over, and the number it proposed last.
     QStringList carried() const { return m_carried; }

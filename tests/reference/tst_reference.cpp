@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "CloseGuard.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "EditingFlag.h"
@@ -689,6 +690,27 @@ private slots:
             shown << stopsSet->value("TrSeq").toString() + "|" + stopsSet->value("Sta").toString();
         QCOMPARE(shown, stops);
         QVERIFY(stopsSet->isUpdatable());
+    }
+
+    // Closing with an entry not saved asks; staying keeps the entry, dropping it closes.
+    void closingWhileEditingAsks()
+    {
+        m_db->exec("INSERT INTO Lottery (IssueNo, LotName) VALUES ('5', '乐透')");
+        open("frmLottery");
+        m_window->close(); // nothing being edited: no question
+        QTRY_VERIFY(!m_window);
+        open("frmLottery");
+        click("cmdRefresh");
+        retype(5, "大乐透");
+        m_boxes->answer(MsgAnswer::Cancel);
+        m_window->close();
+        QVERIFY(m_window && m_window->isVisible());
+        QCOMPARE(m_boxes->shown().last().request.text, CloseGuard::questionText());
+        QCOMPARE(text(5), QStringLiteral("大乐透"));
+        m_boxes->answer(MsgAnswer::No);
+        m_window->close();
+        QTRY_VERIFY(!m_window || !m_window->isVisible());
+        QCOMPARE(m_db->scalar("SELECT LotName FROM Lottery").toString(), QStringLiteral("乐透"));
     }
 
     void inputListReplacesItsBox()

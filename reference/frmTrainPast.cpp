@@ -1,0 +1,32 @@
+#include "frmTrainPast.h"
+
+#include "AppState.h"
+
+frmTrainPast::frmTrainPast(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
+
+ReferenceSpec frmTrainPast::declaration()
+{
+    const BoxRule time = BoxRule().shownAs(QStringLiteral("hh:nn:ss")).accepting(KeyRules::Time);
+    ReferenceSpec w;
+    w.name = QStringLiteral("frmTrainPast");
+    w.caption = tr("途经车站");
+    w.table = QStringLiteral("TrainPast");
+    // The stops of the service chosen in the timetable; with none chosen, every stop by service.
+    // A quote in the number is doubled, so it is looked for as typed.
+    const QString service = appState().TrainNo;
+    w.source = service.isEmpty() ? QStringLiteral("select * from TrainPast order by TrSeq")
+                                 : QStringLiteral("select * from TrainPast where TrSeq='") +
+                                       QString(service).replace(u'\'', "''") + QStringLiteral("'");
+    w.grid = QStringLiteral("dgTrainSche");
+    w.boxes = {
+        {"TrSeq", tr("车次:"), BoxRule().atMost(8)},
+        {"Sta", tr("到站:"), BoxRule().atMost(12)},
+        {"AriTime", tr("到达时间:"), time, tr("形如:16:02:08")},
+        {"DriTime", tr("开车时间:"), time, tr("形如:16:02:08")},
+        {"HowLong", tr("里程:"), BoxRule().accepting(KeyRules::NumberList)},
+    };
+    w.columns = {column("TrSeq", tr("车次")), column("Sta", tr("到站")), column("AriTime", tr("到达时间"), "hh:nn:ss"),
+                 column("DriTime", tr("开车时间"), "hh:nn:ss"), column("HowLong", tr("里程"))};
+    w.buttons = boundButtons(tr("保存(&U)"));
+    return w;
+}

@@ -156,6 +156,26 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
     return std::nullopt;
 }
 
+// A statement's text with whatever stands between quotes blanked out, so that words typed into a
+// value ("x order by y") are not taken for the statement's own.
+QString withoutLiterals(const QString& sql)
+{
+    QString out = sql;
+    QChar quote;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (quote.isNull()) {
+            if (c == u'\'' || c == u'"')
+                quote = c;
+        } else if (c == quote) {
+            quote = QChar();
+        } else {
+            out[i] = u' ';
+        }
+    }
+    return out;
+}
+
 struct Criteria {
     QString field;
     QString op; // = <> < > <= >= like
@@ -374,7 +394,7 @@ bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
         m_table = table;
         QString order = clauses;
         // Ties keep the order of entry.
-        if (order.contains(
+        if (withoutLiterals(order).contains(
                 QRegularExpression(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption)))
             order += QStringLiteral(", rowid");
         else

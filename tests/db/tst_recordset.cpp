@@ -332,6 +332,17 @@ private slots:
         QCOMPARE(rs.absolutePosition(), 5);
     }
 
+    void wordsInAValueAreNotTheStatements()
+    {
+        addBill(5, "x order by y", 1, "2003-02-01");
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open("select * from Bill where Name = 'x order by y'"));
+        QCOMPARE(rs.recordCount(), 1);
+        QVERIFY(rs.isUpdatable());
+        QVERIFY(rs.open("select * from Bill where Name like '%order by%' or Money > 250 order by Money Desc"));
+        QCOMPARE(names(rs), (QStringList{"王小二", "王五", "x order by y"}));
+    }
+
     void quoteInDataIsFound()
     {
         addBill(5, "O'Brien", 1, "2003-02-01");

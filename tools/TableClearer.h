@@ -22,8 +22,8 @@ public:
 
     // Deletes every row of the table in one transaction, in blocks so that the progress moves.
     // As the rows go, the file ends the settlements' change record of the table and of the one
-    // built from it, so that their next runs are full ones. An empty table clears fine. False for an unknown index or when the database refused; then
-    // the table is as it was.
+    // built from it, so that their next runs are full ones. An empty table clears fine. False for
+    // an unknown index or when the database refused; then the table is as it was.
     bool clear(int index, const Progress& progress = {});
 
 private:

@@ -1,6 +1,7 @@
 // Figures for a ledger of a million rows: opening a data control and grid on it, scrolling to
 // the end, and the daily ledger window's open, Add + Save and a delete near the top (which
-// renumbers almost every row). Prints times and peak memory; asserts nothing.
+// renumbers almost every row), the delete also as a ratio to one bare UPDATE of the same rows in
+// the same run. Prints times and peak memory; asserts nothing.
 //
 //   build/bench_ledger [rows]        (default 1000000)
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -24,7 +26,10 @@ namespace {
 
 class YesToEverything : public MessageService {
 public:
-    MsgAnswer show(const MessageRequest& r) override { return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes; }
+    MsgAnswer show(const MessageRequest& r) override
+    {
+        return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+    }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
 };
 
@@ -65,15 +70,15 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     // About twelve entries a day, income and expense, several classes.
-    db->execute(QStringLiteral(
-                    "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
-                    "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
-                    "SELECT date('1990-01-01', '+' || (n / 12) || ' days'), "
-                    "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
-                    "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' ELSE '其他类' END, "
-                    "n, (n % 997) / 10.0 FROM seq")
-                    .arg(rows),
-                {}, nullptr, false);
+    db->execute(
+        QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
+                       "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
+                       "SELECT date('1990-01-01', '+' || (n / 12) || ' days'), "
+                       "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
+                       "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' ELSE '其他类' END, "
+                       "n, (n % 997) / 10.0 FROM seq")
+            .arg(rows),
+        {}, nullptr, false);
     std::printf("ledger rows: %d\n", rows);
     report("generate the ledger", timer.restart());
 
@@ -121,14 +126,27 @@ int main(int argc, char* argv[])
         auto* control = window->findChild<DataControl*>(QStringLiteral("Adodc"));
         control->recordset()->move(1);
         settle();
+        const qint64 firstBehind =
+            db->scalar(QStringLiteral("SELECT min(rowid) FROM Curency WHERE No > 2"), {}, false).toLongLong();
         timer.restart();
         window->findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
         settle();
-        report("ledger window: delete row 2 (renumbers all)", timer.restart());
+        const qint64 deleteMs = timer.restart();
+        report("ledger window: delete row 2 (renumbers all)", deleteMs);
         const QVariant last = db->scalar(QStringLiteral("SELECT max(No) FROM Curency"), {}, false);
+        const int behind =
+            db->scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE rowid >= ?"), {firstBehind}, false).toInt();
         std::printf("after the delete: %d rows, numbered up to %s\n",
                     db->scalar(QStringLiteral("SELECT count(*) FROM Curency"), {}, false).toInt(),
                     qPrintable(last.toString()));
+        // What the file itself does for the same rows: one bare statement, committed on its own.
+        timer.restart();
+        db->execute(QStringLiteral("UPDATE Curency SET No = No - 1 WHERE rowid >= ?"), {firstBehind}, nullptr, false);
+        const qint64 bareMs = timer.restart();
+        report("bare UPDATE ... SET No = No - 1, same rows", bareMs);
+        std::printf("guarded delete: %.2fx the bare UPDATE of the %d rows behind it\n",
+                    double(deleteMs) / double(std::max<qint64>(bareMs, 1)), behind);
+        db->execute(QStringLiteral("UPDATE Curency SET No = No + 1 WHERE rowid >= ?"), {firstBehind}, nullptr, false);
         delete window;
     }
     setMessageService(nullptr);

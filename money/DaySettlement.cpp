@@ -1,5 +1,6 @@
 #include "DaySettlement.h"
 
+#include "CurrencyValue.h"
 #include "DateText.h"
 
 DaySettlement::DaySettlement(Database& db) : Settlement(db) {}
@@ -16,11 +17,14 @@ const Settlement::Level& DaySettlement::level() const
         QStringLiteral("Curency"),
         QStringLiteral("Date"),
         QStringLiteral("Date"),
-        QStringLiteral("total(CASE WHEN OutIn = '收入' THEN Fee END)"),
-        QStringLiteral("total(CASE WHEN OutIn = '支出' THEN Fee END)"),
+        QStringLiteral("coalesce(sum(CASE WHEN OutIn = '收入' THEN %1 ELSE 0 END), 0)").arg(currencyUnitsSql("Fee")),
+        QStringLiteral("coalesce(sum(CASE WHEN OutIn = '支出' THEN %1 ELSE 0 END), 0)").arg(currencyUnitsSql("Fee")),
         QStringLiteral("k"),
         QStringLiteral("SELECT min(Date) FROM Curency"),
         QStringLiteral("SELECT max(Date) FROM Curency"),
+        QStringLiteral("Date IN (SELECT changed FROM temp.qb_settlement_changed)"),
+        QStringLiteral("MonthFee"),
+        QStringLiteral("substr(changed, 1, 4) || '年' || substr(changed, 6, 2) || '月'"),
     };
     return day;
 }

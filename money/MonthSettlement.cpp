@@ -1,5 +1,7 @@
 #include "MonthSettlement.h"
 
+#include "CurrencyValue.h"
+
 MonthSettlement::MonthSettlement(Database& db) : Settlement(db) {}
 
 // A day 2003-01-05 of DayFee belongs to the month key 2003年01月, whose range text is 200301.
@@ -14,11 +16,16 @@ const Settlement::Level& MonthSettlement::level() const
         QStringLiteral("DayFee"),
         QStringLiteral("Date"),
         QStringLiteral("substr(Date, 1, 4) || '年' || substr(Date, 6, 2) || '月'"),
-        QStringLiteral("total(IncomeFee)"),
-        QStringLiteral("total(OutFee)"),
+        QStringLiteral("coalesce(sum(%1), 0)").arg(currencyUnitsSql("IncomeFee")),
+        QStringLiteral("coalesce(sum(%1), 0)").arg(currencyUnitsSql("OutFee")),
         QStringLiteral("substr(k, 1, 4) || substr(k, 6, 2)"),
         QStringLiteral("SELECT min(substr(Date, 1, 4) || substr(Date, 6, 2)) FROM DayFee"),
         QStringLiteral("SELECT max(substr(Date, 1, 4) || substr(Date, 6, 2)) FROM DayFee"),
+        // The days of a changed month's year: a key's first four characters are its day's.
+        QStringLiteral("rowid IN (SELECT d.rowid FROM temp.qb_settlement_changed AS c JOIN DayFee AS d "
+                       "ON d.Date >= substr(c.changed, 1, 4) AND d.Date < substr(c.changed, 1, 4) || char(1114111))"),
+        QStringLiteral("YearFee"),
+        QStringLiteral("substr(changed, 1, 4)"),
     };
     return month;
 }

@@ -12,21 +12,25 @@ namespace {
 constexpr int kMaxBlocks = 16;
 constexpr int kDaysPerBlock = 1024;
 
-// Shares of a run's progress: summing the source up to kSummed, phase 1 up to kAdded.
+// Shares of a full run's progress: summing the source up to kSummed, writing the rows up to kAdded.
 constexpr int kSummed = 80;
 constexpr int kAdded = 90;
 
 // The run's sums per key, kept only while the run lasts.
 const QString kSums = QStringLiteral("temp.qb_settlement_sums");
+// The changed keys a run takes from the change record.
+const QString kChanged = QStringLiteral("temp.qb_settlement_changed");
 
 // Sorts after every text a table holds, so "< last + kTop" takes in the last value itself.
 const QString kTop = QStringLiteral("\U0010FFFF");
 
-// An amount rounded to the ledger's four decimals. round() with no places takes SQLite's fast
-// path; with places it formats and parses text, which costs more than the sums themselves.
-QString rounded(const QString& amount)
+// Above this many changed keys, summing the whole source costs less than finding each key's rows.
+constexpr int kMostChangedKeys = 4096;
+
+// Whole ten-thousandths as yuan.
+QString amount(const QString& units)
 {
-    return QStringLiteral("round((%1) * 10000) / 10000").arg(amount);
+    return QStringLiteral("(%1) / 10000.0").arg(units);
 }
 
 void report(const Settlement::Progress& progress, int percent)
@@ -74,9 +78,9 @@ Settlement::RangeError Settlement::validate(const QString& from, const QString& 
     return RangeError::None;
 }
 
-bool Settlement::run(const QString& from, const QString& to, const Progress& progress)
+bool Settlement::run(const QString& from, const QString& to, const Progress& progress, Mode mode)
 {
-    return runOnce(from, to, progress);
+    return runOnce(from, to, progress, mode);
 }
 
 bool Settlement::click(const QString& from, const QString& to, const Progress& progress)
@@ -92,7 +96,7 @@ bool Settlement::click(const QString& from, const QString& to, const Progress& p
             share(100);
             continue;
         }
-        if (!runOnce(from, to, share))
+        if (!runOnce(from, to, share, Mode::Changed))
             return false;
     }
     return true;
@@ -121,43 +125,101 @@ QStringList Settlement::dayBlockStarts(const QString& first, const QString& last
     return starts;
 }
 
-bool Settlement::runOnce(const QString& from, const QString& to, const Progress& progress)
+bool Settlement::runOnce(const QString& from, const QString& to, const Progress& progress, Mode mode)
 {
     const std::optional<QString> first = rangeValue(from);
     const std::optional<QString> last = rangeValue(to);
     if (!first || !last)
         return false;
     const Level& l = level();
+    const QVariantList table{l.totalsTable};
     try {
         Database::Transaction transaction(m_db);
         report(progress, 0);
-        if (!sumSource(progress))
+        const ChangeRecord record = mode == Mode::Full ? ChangeRecord::NotKept : changeRecord();
+        const bool full = record == ChangeRecord::NotKept;
+        if (record == ChangeRecord::Empty) {
+            // Every row is right and every key has its row: nothing to write.
+            m_lastRunFull = false;
+            m_changesAfterRun = m_db.changeCount();
+            report(progress, 100);
+            return true;
+        }
+        if (full) {
+            // The record starts now: what is written from here on, even from a progress call,
+            // is recorded for the next run.
+            if (!m_db.execute(QStringLiteral("INSERT OR IGNORE INTO SettlementState (TotalsTable) VALUES (?)"), table,
+                              nullptr, false) ||
+                !m_db.execute(QStringLiteral("DELETE FROM SettlementChanges WHERE TotalsTable = ?"), table, nullptr,
+                              false) ||
+                !sumSource(progress))
+                return false;
+        } else if (!takeChangedKeys() || !sumChangedKeys()) {
             return false;
+        }
+        const qint64 changesBefore = m_db.changeCount();
 
-        // Phase 1: the missing keys of the range, appended in key order with their sums.
-        const QString add = QStringLiteral("INSERT INTO %1 (%2, IncomeFee, OutFee, %3) "
-                                           "SELECT k, i, o, t FROM %4 AS s WHERE %5 BETWEEN ?1 AND ?2 "
-                                           "AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%2 = s.k) ORDER BY k")
-                                .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums, l.rangeText);
-        if (!m_db.execute(add, {*first, *last}, nullptr, false))
-            return false;
-        report(progress, kAdded);
-
-        // Phase 2: every row of the table, whether its key is in the range or not.
-        const QString recompute = QStringLiteral("UPDATE %1 SET IncomeFee = s.i, OutFee = s.o, %3 = s.t "
-                                                 "FROM %4 AS s WHERE s.k = %1.%2 AND (%1.IncomeFee IS NOT s.i "
-                                                 "OR %1.OutFee IS NOT s.o OR %1.%3 IS NOT s.t)")
-                                      .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums);
-        const QString zero = QStringLiteral("UPDATE %1 SET IncomeFee = 0, OutFee = 0, %3 = 0 "
-                                            "WHERE (IncomeFee IS NOT 0 OR OutFee IS NOT 0 OR %3 IS NOT 0) "
-                                            "AND NOT EXISTS (SELECT 1 FROM %4 AS s WHERE s.k = %1.%2)")
-                                 .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums);
+        // Every row of the table, whether its key is in the range or not, is recomputed before
+        // the missing keys are appended: the appended rows carry their sums already, and on a new
+        // table there is nothing to read again. Rows whose keys did not change are right already.
+        const QString recompute =
+            QStringLiteral("UPDATE %1 SET IncomeFee = s.i, OutFee = s.o, %3 = s.t "
+                           "FROM (SELECT k, %5 AS i, %6 AS o, %7 AS t FROM %4) AS s WHERE s.k = %1.%2 "
+                           "AND (%1.IncomeFee IS NOT s.i OR %1.OutFee IS NOT s.o OR %1.%3 IS NOT s.t)%8")
+                .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums, amount(QStringLiteral("i")),
+                     amount(QStringLiteral("o")), amount(QStringLiteral("i - o")),
+                     // A few keys: found through the table's index rather than by reading it whole.
+                     full ? QString()
+                          : QStringLiteral(" AND %1.%2 IN (SELECT k FROM %3)").arg(l.totalsTable, l.keyColumn, kSums));
+        const QString zero =
+            QStringLiteral("UPDATE %1 SET IncomeFee = 0, OutFee = 0, %3 = 0 "
+                           "WHERE (IncomeFee IS NOT 0 OR OutFee IS NOT 0 OR %3 IS NOT 0) "
+                           "AND NOT EXISTS (SELECT 1 FROM %4 AS s WHERE s.k = %1.%2)%5")
+                .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums,
+                     full ? QString()
+                          : QStringLiteral(" AND %1 IN (SELECT changed FROM %2)").arg(l.keyColumn, kChanged));
         if (!m_db.execute(recompute, {}, nullptr, false) || !m_db.execute(zero, {}, nullptr, false))
             return false;
-        if (!m_db.execute(QStringLiteral("DROP TABLE %1").arg(kSums), {}, nullptr, false))
+
+        // The missing keys of the range, appended in key order with their sums.
+        const QString add =
+            QStringLiteral("INSERT INTO %1 (%2, IncomeFee, OutFee, %3) "
+                           "SELECT k, %6, %7, %8 FROM %4 AS s WHERE %5 BETWEEN ?1 AND ?2 "
+                           "AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%2 = s.k) ORDER BY k")
+                .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums, l.rangeText, amount(QStringLiteral("i")),
+                     amount(QStringLiteral("o")), amount(QStringLiteral("i - o")));
+        if (!m_db.execute(add, {*first, *last}, nullptr, false))
+            return false;
+        if (full)
+            report(progress, kAdded);
+        const bool tableChanged = m_db.changeCount() != changesBefore;
+
+        // Keys of the source outside the range that still have no row wait for a later run.
+        const QString waiting = QStringLiteral("INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) "
+                                               "SELECT ?3, k FROM %2 AS s WHERE k IS NOT NULL "
+                                               "AND NOT (%4 BETWEEN ?1 AND ?2) "
+                                               "AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%3 = s.k)")
+                                    .arg(l.totalsTable, kSums, l.keyColumn, l.rangeText);
+        if (!m_db.execute(waiting, {*first, *last, l.totalsTable}, nullptr, false))
+            return false;
+        // The level above sums this table: it learns which of its keys changed, or, after a full
+        // run that changed rows, runs in full itself.
+        if (tableChanged && !l.nextTable.isEmpty()) {
+            const QString tell =
+                full ? QStringLiteral("DELETE FROM SettlementState WHERE TotalsTable = ?1")
+                     : QStringLiteral("INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) "
+                                      "SELECT ?1, %1 FROM %2 "
+                                      "WHERE EXISTS (SELECT 1 FROM SettlementState WHERE TotalsTable = ?1)")
+                           .arg(l.nextKey, kChanged);
+            if (!m_db.execute(tell, {l.nextTable}, nullptr, false))
+                return false;
+        }
+        if (!m_db.execute(QStringLiteral("DROP TABLE %1").arg(kSums), {}, nullptr, false) ||
+            (!full && !m_db.execute(QStringLiteral("DROP TABLE %1").arg(kChanged), {}, nullptr, false)))
             return false;
         if (!transaction.commit())
             return false;
+        m_lastRunFull = full;
         // Taken before the last progress call, in case whoever repaints also writes.
         m_changesAfterRun = m_db.changeCount();
     } catch (const std::exception&) {
@@ -168,17 +230,67 @@ bool Settlement::runOnce(const QString& from, const QString& to, const Progress&
     return true;
 }
 
+// Whether this level's change record is kept, and whether it holds any keys. A record of many
+// keys counts as not kept: summing the whole source costs less.
+Settlement::ChangeRecord Settlement::changeRecord()
+{
+    const QVariantList table{level().totalsTable};
+    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM SettlementState WHERE TotalsTable = ?"), table, false)
+            .toInt() == 0)
+        return ChangeRecord::NotKept;
+    const int keys = m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM SettlementChanges "
+                                                "WHERE TotalsTable = ? LIMIT %1)")
+                                     .arg(kMostChangedKeys + 1),
+                                 table, false)
+                         .toInt();
+    if (keys > kMostChangedKeys)
+        return ChangeRecord::NotKept;
+    return keys == 0 ? ChangeRecord::Empty : ChangeRecord::Kept;
+}
+
+// Moves the changed keys out of the record into the run's own table: what is written while the
+// run lasts is recorded again for the next one.
+bool Settlement::takeChangedKeys()
+{
+    const QVariantList table{level().totalsTable};
+    return m_db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kChanged), {}, nullptr, false) &&
+           m_db.execute(
+               QStringLiteral("CREATE TEMP TABLE qb_settlement_changed (changed TEXT PRIMARY KEY) WITHOUT ROWID"), {},
+               nullptr, false) &&
+           m_db.execute(
+               QStringLiteral("INSERT INTO %1 (changed) SELECT Key FROM SettlementChanges WHERE TotalsTable = ?")
+                   .arg(kChanged),
+               table, nullptr, false) &&
+           m_db.execute(QStringLiteral("DELETE FROM SettlementChanges WHERE TotalsTable = ?"), table, nullptr, false);
+}
+
+bool Settlement::createSums()
+{
+    const QString create = QStringLiteral("CREATE TEMP TABLE qb_settlement_sums "
+                                          "(k TEXT COLLATE %1 PRIMARY KEY, i INTEGER, o INTEGER) WITHOUT ROWID")
+                               .arg(level().keyCollation);
+    return m_db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSums), {}, nullptr, false) &&
+           m_db.execute(create, {}, nullptr, false);
+}
+
+// Sums the source rows of the changed keys.
+bool Settlement::sumChangedKeys()
+{
+    const Level& l = level();
+    const QString sum = QStringLiteral("INSERT INTO %1 (k, i, o) SELECT k, i, o FROM ("
+                                       "SELECT %2 AS k, %3 AS i, %4 AS o FROM %5 WHERE %6 GROUP BY k) "
+                                       "WHERE k IN (SELECT changed FROM %7)")
+                            .arg(kSums, l.sourceKey, l.incomeSum, l.expenseSum, l.sourceTable, l.changedRows, kChanged);
+    return createSums() && m_db.execute(sum, {}, nullptr, false);
+}
+
 // Sums the whole source per key into the temporary table, block by block of the source column:
-// income i, expense o and balance t, rounded. A key whose rows straddle two blocks has its two
+// income i and expense o in ten-thousandths. A key whose rows straddle two blocks has its two
 // part sums added up.
 bool Settlement::sumSource(const Progress& progress)
 {
     const Level& l = level();
-    const QString create = QStringLiteral("CREATE TEMP TABLE qb_settlement_sums "
-                                          "(k TEXT COLLATE %1 PRIMARY KEY, i REAL, o REAL, t REAL) WITHOUT ROWID")
-                               .arg(l.keyCollation);
-    if (!m_db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSums), {}, nullptr, false) ||
-        !m_db.execute(create, {}, nullptr, false))
+    if (!createSums())
         return false;
 
     const QVariant first =
@@ -190,15 +302,11 @@ bool Settlement::sumSource(const Progress& progress)
 
     QStringList bounds = blockStarts(first.toString(), last.toString());
     bounds << last.toString() + kTop;
-    const QString sum =
-        QStringLiteral("INSERT INTO %1 (k, i, o, t) SELECT k, i, o, %2 FROM ("
-                       "SELECT %3 AS k, %4 AS i, %5 AS o FROM %6 WHERE %7 >= ?1 AND %7 < ?2 GROUP BY k) WHERE true "
-                       "ON CONFLICT (k) DO UPDATE SET i = %8, o = %9, t = %10")
-            .arg(kSums, rounded(QStringLiteral("i - o")), l.sourceKey, rounded(l.incomeSum), rounded(l.expenseSum),
-                 l.sourceTable, l.sourceColumn, rounded(QStringLiteral("i + excluded.i")),
-                 rounded(QStringLiteral("o + excluded.o")))
-            .arg(rounded(rounded(QStringLiteral("i + excluded.i")) + QStringLiteral(" - ") +
-                         rounded(QStringLiteral("o + excluded.o"))));
+    const QString sum = QStringLiteral("INSERT INTO %1 (k, i, o) SELECT k, i, o FROM ("
+                                       "SELECT %2 AS k, %3 AS i, %4 AS o FROM %5 WHERE %6 >= ?1 AND %6 < ?2 "
+                                       "GROUP BY k) WHERE true "
+                                       "ON CONFLICT (k) DO UPDATE SET i = i + excluded.i, o = o + excluded.o")
+                            .arg(kSums, l.sourceKey, l.incomeSum, l.expenseSum, l.sourceTable, l.sourceColumn);
     const int blocks = int(bounds.size()) - 1;
     for (int i = 0; i < blocks; ++i) {
         if (!m_db.execute(sum, {bounds.at(i), bounds.at(i + 1)}, nullptr, false))

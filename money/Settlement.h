@@ -10,15 +10,22 @@ class Database;
 // One level of the money statistics: a totals table (DayFee, MonthFee, YearFee) condensed from
 // its source table (Curency, DayFee, MonthFee). No widgets: the settlement windows call it.
 //
-// A run has two phases in one transaction, so it is all or nothing:
-//   1. the keys (days, months, years) of the source that fall within the range and are missing
-//      from the totals table are appended to it, in ascending order;
-//   2. every row of the totals table, inside the range or not, is recomputed from the current
-//      source: income, expense and balance; a key with no source rows left reads 0, 0, 0.
-//      Rows are never deleted here.
-// The source is summed once per run, in blocks of its indexed column so that the progress moves
-// on a long run; both phases work from those sums, and a row whose values are already right is
-// not written again.
+// A run leaves the totals table, in one transaction (all or nothing), so that:
+//   - the keys (days, months, years) of the source that fall within the range and were missing
+//     from the totals table are appended to it, in ascending order;
+//   - every row of the totals table, inside the range or not, is recomputed from the current
+//     source: income, expense and balance; a key with no source rows left reads 0, 0, 0.
+//     Rows are never deleted here.
+// Amounts are summed as whole ten-thousandths of a yuan, so every level is the exact sum of the
+// rows it covers.
+//
+// The file keeps a change record per totals table (see Schema.cpp): the keys that may be out of
+// date or missing since the table was last settled. With the record kept, a run sums only those
+// keys; the table comes out exactly as a full run leaves it, because every other row already
+// equals its sums and every other source key already has its row. A full run sums the whole
+// source, in blocks of its indexed column so that the progress moves on a long run; it is what
+// runs when the record is not kept (a new or cleared table, a file from an earlier version) or
+// holds many keys, and it starts the record.
 class Settlement {
 public:
     // Called with a percentage that only grows, ending at 100; the window repaints in it.
@@ -58,9 +65,16 @@ public:
     // texts are ignored. A from after the to is a range (phase 1 then adds nothing).
     RangeError validate(const QString& from, const QString& to) const;
 
+    enum class Mode {
+        Changed, // sum only the changed keys when the change record allows it
+        Full,    // sum the whole source
+    };
+
     // One run over the range. False when the range is not valid or the database refused a step;
     // then nothing of this run is kept.
-    bool run(const QString& from, const QString& to, const Progress& progress = {});
+    bool run(const QString& from, const QString& to, const Progress& progress = {}, Mode mode = Mode::Changed);
+    // Whether the last run that was not skipped summed the whole source.
+    bool lastRunWasFull() const { return m_lastRunFull; }
     // One click of the statistics button: kRunsPerClick runs, the progress spread over all of
     // them. A later run first looks whether anything was written to the database since the run
     // before it ended; when nothing was, it would add nothing and write the same values, and it
@@ -77,11 +91,17 @@ protected:
         QString sourceTable;  // Curency
         QString sourceColumn; // the source's indexed column that blocks are cut on: Date
         QString sourceKey;    // the totals key of a source row
-        QString incomeSum;    // a key's income over its source rows
+        QString incomeSum;    // a key's income over its source rows, in ten-thousandths
         QString expenseSum;   // a key's expense
         QString rangeText;    // the text of key k (a column named k) that the range is compared with
         QString minSql;       // smallest and largest range text of the source, for the boxes
         QString maxSql;
+        // The source rows that may belong to the keys in temp.qb_settlement_changed (a column
+        // named changed): a condition the source's index answers. Rows of other keys may come
+        // along; they are left out by their key.
+        QString changedRows;
+        QString nextTable; // the totals table built from this one, empty for none
+        QString nextKey;   // the key there of a key of ours (a column named changed)
     };
 
     virtual const Level& level() const = 0;
@@ -98,9 +118,15 @@ protected:
     static QStringList dayBlockStarts(const QString& first, const QString& last);
 
 private:
-    bool runOnce(const QString& from, const QString& to, const Progress& progress);
+    bool runOnce(const QString& from, const QString& to, const Progress& progress, Mode mode);
+    enum class ChangeRecord { NotKept, Empty, Kept };
+    ChangeRecord changeRecord();
+    bool takeChangedKeys();
+    bool createSums();
     bool sumSource(const Progress& progress);
+    bool sumChangedKeys();
 
     Database& m_db;
     qint64 m_changesAfterRun = -1; // the database's change count when the last run committed
+    bool m_lastRunFull = true;
 };

@@ -1,5 +1,7 @@
 #include "YearSettlement.h"
 
+#include "CurrencyValue.h"
+
 YearSettlement::YearSettlement(Database& db) : Settlement(db) {}
 
 // A month 2003年01月 of MonthFee belongs to the year of its first four characters. MonthFee has
@@ -14,11 +16,15 @@ const Settlement::Level& YearSettlement::level() const
         QStringLiteral("MonthFee"),
         QStringLiteral("Month"),
         QStringLiteral("substr(Month, 1, 4)"),
-        QStringLiteral("total(IncomeFee)"),
-        QStringLiteral("total(OutFee)"),
+        QStringLiteral("coalesce(sum(%1), 0)").arg(currencyUnitsSql("IncomeFee")),
+        QStringLiteral("coalesce(sum(%1), 0)").arg(currencyUnitsSql("OutFee")),
         QStringLiteral("k"),
         QStringLiteral("SELECT min(substr(Month, 1, 4)) FROM MonthFee"),
         QStringLiteral("SELECT max(substr(Month, 1, 4)) FROM MonthFee"),
+        QStringLiteral("rowid IN (SELECT m.rowid FROM temp.qb_settlement_changed AS c JOIN MonthFee AS m "
+                       "ON m.Month >= c.changed AND m.Month < c.changed || char(1114111))"),
+        QString(),
+        QString(),
     };
     return year;
 }

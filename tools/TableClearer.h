@@ -21,8 +21,9 @@ public:
     static QString tableName(int index);
 
     // Deletes every row of the table in one transaction, in blocks so that the progress moves.
-    // An empty table clears fine. False for an unknown index or when the database refused; then
-    // the table is as it was.
+    // As the rows go, the file ends the settlements' change record of the table and of the one
+    // built from it, so that their next runs are full ones. An empty table clears fine. False for
+    // an unknown index or when the database refused; then the table is as it was.
     bool clear(int index, const Progress& progress = {});
 
 private:

@@ -1,5 +1,6 @@
 #include "RecordSet.h"
 
+#include "CurrencyValue.h"
 #include "Database.h"
 #include "DateText.h"
 #include "SqlDialect.h"
@@ -123,9 +124,13 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
                 return QVariant(*time);
         return std::nullopt;
     }
+    case FieldType::Currency:
+        // Stored rounded to four decimals, the amount the settlements sum.
+        if (const auto units = currencyUnits(isText ? QVariant(text) : value))
+            return QVariant(currencyAmount(*units));
+        return std::nullopt;
     case FieldType::Integer:
     case FieldType::Number:
-    case FieldType::Currency:
     case FieldType::Boolean: {
         bool ok = false;
         double number = 0;

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "CurrencyValue.h"
 #include "SchemaBuilder.h"
 
 #include <QStringList>
@@ -50,8 +51,8 @@ QString createTableSql(const TableDef& table)
             column += QStringLiteral(" UNIQUE");
         columns << column;
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted(QString::fromUtf8(table.name)),
-                                                                     columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(quoted(QString::fromUtf8(table.name)), columns.join(QStringLiteral(", ")));
 }
 
 // Lookups by day, month and year that the ledger query and the settlements make.
@@ -61,6 +62,75 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS MonthFeeMonth ON MonthFee (\"Month\")",
     "CREATE INDEX IF NOT EXISTS YearFeeYear ON YearFee (\"Year\")",
 };
+
+// The settlements' change record. SettlementState holds a row for each totals table whose
+// changes are being recorded; SettlementChanges holds the keys (days, months, years) of that
+// table that may be out of date or missing. A ledger entry added, changed or deleted records its
+// day in the same statement; a deleted totals row (a clear) ends the record of its table and of
+// the next one up, so their next runs are full ones.
+const char* const kChangeRecord[] = {
+    "CREATE TABLE IF NOT EXISTS SettlementState (TotalsTable TEXT PRIMARY KEY) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS SettlementChanges (TotalsTable TEXT NOT NULL, Key TEXT NOT NULL, "
+    "PRIMARY KEY (TotalsTable, Key)) WITHOUT ROWID",
+    "CREATE TRIGGER IF NOT EXISTS CurencyAdded AFTER INSERT ON Curency "
+    "WHEN new.\"Date\" IS NOT NULL AND EXISTS (SELECT 1 FROM SettlementState WHERE TotalsTable = 'DayFee') "
+    "BEGIN INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) VALUES ('DayFee', new.\"Date\"); END",
+    "CREATE TRIGGER IF NOT EXISTS CurencyRemoved AFTER DELETE ON Curency "
+    "WHEN old.\"Date\" IS NOT NULL AND EXISTS (SELECT 1 FROM SettlementState WHERE TotalsTable = 'DayFee') "
+    "BEGIN INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) VALUES ('DayFee', old.\"Date\"); END",
+    // Renumbering writes only No, which no settlement reads: it records nothing.
+    "CREATE TRIGGER IF NOT EXISTS CurencyChanged AFTER UPDATE OF \"Date\", OutIn, Fee ON Curency "
+    "WHEN (new.\"Date\" IS NOT old.\"Date\" OR new.OutIn IS NOT old.OutIn OR new.Fee IS NOT old.Fee) "
+    "AND EXISTS (SELECT 1 FROM SettlementState WHERE TotalsTable = 'DayFee') BEGIN "
+    "INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) "
+    "SELECT 'DayFee', old.\"Date\" WHERE old.\"Date\" IS NOT NULL; "
+    "INSERT OR IGNORE INTO SettlementChanges (TotalsTable, Key) "
+    "SELECT 'DayFee', new.\"Date\" WHERE new.\"Date\" IS NOT NULL; END",
+    "CREATE TRIGGER IF NOT EXISTS DayFeeRemoved AFTER DELETE ON DayFee "
+    "BEGIN DELETE FROM SettlementState WHERE TotalsTable IN ('DayFee', 'MonthFee'); END",
+    "CREATE TRIGGER IF NOT EXISTS MonthFeeRemoved AFTER DELETE ON MonthFee "
+    "BEGIN DELETE FROM SettlementState WHERE TotalsTable IN ('MonthFee', 'YearFee'); END",
+    "CREATE TRIGGER IF NOT EXISTS YearFeeRemoved AFTER DELETE ON YearFee "
+    "BEGIN DELETE FROM SettlementState WHERE TotalsTable = 'YearFee'; END",
+};
+
+void createChangeRecord(SQLite::Database& db)
+{
+    for (const char* statement : kChangeRecord)
+        db.exec(statement);
+}
+
+// Amounts written before currency fields were kept to four decimals are rounded as they would be
+// written now. Values that are no amount (text, out of range) are left as they are.
+void roundCurrencyFields(SQLite::Database& db)
+{
+    for (const TableDef& table : schemaTables()) {
+        for (const FieldDef& field : table.fields) {
+            if (field.type != FieldType::Currency)
+                continue;
+            const QString name = quoted(QString::fromUtf8(field.name));
+            const QString tableName = quoted(QString::fromUtf8(table.name));
+            SQLite::Statement unrounded(
+                db, QStringLiteral(
+                        "SELECT rowid, %1 FROM %2 WHERE typeof(%1) = 'real' AND %1 <> round(%1 * 10000) / 10000.0")
+                        .arg(name, tableName)
+                        .toStdString());
+            std::vector<std::pair<qint64, double>> rounded;
+            while (unrounded.executeStep()) {
+                if (const auto units = currencyUnits(unrounded.getColumn(1).getDouble()))
+                    rounded.emplace_back(unrounded.getColumn(0).getInt64(), currencyAmount(*units));
+            }
+            SQLite::Statement write(
+                db, QStringLiteral("UPDATE %2 SET %1 = ? WHERE rowid = ?").arg(name, tableName).toStdString());
+            for (const auto& [rowid, amount] : rounded) {
+                write.bind(1, amount);
+                write.bind(2, static_cast<int64_t>(rowid));
+                write.exec();
+                write.reset();
+            }
+        }
+    }
+}
 
 void fillDictionary(SQLite::Database& db)
 {
@@ -156,6 +226,7 @@ void createSchema(SQLite::Database& db)
         db.exec(createTableSql(table).toStdString());
     for (const char* index : kIndexes)
         db.exec(index);
+    createChangeRecord(db);
     fillDictionary(db);
     // The first password is the empty one; its scrambled form is the empty text.
     db.exec("INSERT INTO Unknown (txt) VALUES ('')");
@@ -176,5 +247,13 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
         db.exec(createTableSql(table).toStdString());
     for (const char* index : kIndexes)
         db.exec(index);
+    if (fromVersion < 2) {
+        // Version 2: amounts exact to four decimals, the settlements' change record (empty, so
+        // the first run of each settlement is a full one), the dictionary in the menus' order.
+        roundCurrencyFields(db);
+        db.exec("DELETE FROM Query");
+        fillDictionary(db);
+    }
+    createChangeRecord(db);
     db.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
 }

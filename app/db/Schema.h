@@ -15,7 +15,7 @@ enum class FieldType {
     DateTime, // a day and a time of day, stored as yyyy-MM-dd HH:mm:ss
     Integer,  // whole number
     Number,   // floating number
-    Currency, // amount in yuan
+    Currency, // amount in yuan, exact to four decimals (CurrencyValue.h)
     Boolean,
 };
 
@@ -35,7 +35,7 @@ struct TableDef {
 };
 
 // The schema version stored in PRAGMA user_version; raise it with a migration step.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Every table, record tables in the order of the main window's menus (the dictionary lists them
 // so), followed by the system tables.

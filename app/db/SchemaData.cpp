@@ -255,14 +255,14 @@ const std::vector<TableDef>& schemaTables()
              {"UseMention", FieldType::Text, "信息用途", 18},
              {"Memo", FieldType::Text, "备注", 28},
          }},
-        // frmDayFee: the ledger settled by day
-        {"DayFee",
-         "费用按天结算",
+        // frmYearFee: the monthly totals settled by year
+        {"YearFee",
+         "费用年结算",
          {
-             {"Date", FieldType::Date, "日期"},
+             {"Year", FieldType::Text, "年份"},
              {"IncomeFee", FieldType::Currency, "收入"},
              {"OutFee", FieldType::Currency, "支出"},
-             {"DayTotal", FieldType::Currency, "合计"},
+             {"YearTotal", FieldType::Currency, "合计"},
          }},
         // frmMonthFee: the daily totals settled by month
         {"MonthFee",
@@ -273,14 +273,14 @@ const std::vector<TableDef>& schemaTables()
              {"OutFee", FieldType::Currency, "支出"},
              {"MonthTotal", FieldType::Currency, "合计"},
          }},
-        // frmYearFee: the monthly totals settled by year
-        {"YearFee",
-         "费用年结算",
+        // frmDayFee: the ledger settled by day
+        {"DayFee",
+         "费用按天结算",
          {
-             {"Year", FieldType::Text, "年份"},
+             {"Date", FieldType::Date, "日期"},
              {"IncomeFee", FieldType::Currency, "收入"},
              {"OutFee", FieldType::Currency, "支出"},
-             {"YearTotal", FieldType::Currency, "合计"},
+             {"DayTotal", FieldType::Currency, "合计"},
          }},
         // frmLogin and frmUnknown: the scrambled password in the first row
         {"Unknown",

@@ -1,8 +1,12 @@
+#include "CurrencyValue.h"
+#include "DateText.h"
 #include "DaySettlement.h"
 #include "MonthSettlement.h"
+#include "RecordSet.h"
 #include "TestSupport.h"
 #include "YearSettlement.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 #include <memory>
@@ -94,6 +98,21 @@ void addStale(TempDatabase& t, Level level, const QVariant& key)
 int rowCount(TempDatabase& t, const char* table)
 {
     return t.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
+}
+
+// A totals table exactly as stored, in stored order: every double in full.
+QStringList exactTotals(TempDatabase& t, Level level)
+{
+    const Shape s = shapeOf(level);
+    return t.rows(QStringLiteral("SELECT quote(%1), printf('%!.17g', IncomeFee), printf('%!.17g', OutFee), "
+                                 "printf('%!.17g', %2) FROM %3 ORDER BY rowid")
+                      .arg(QString::fromLatin1(s.key), QString::fromLatin1(s.total), QString::fromLatin1(s.totals)));
+}
+
+QStringList changedKeys(TempDatabase& t, const char* table)
+{
+    return t.rows(QStringLiteral("SELECT Key FROM SettlementChanges WHERE TotalsTable = '%1' ORDER BY Key")
+                      .arg(QString::fromLatin1(table)));
 }
 
 } // namespace
@@ -547,16 +566,27 @@ private slots:
     void writesBetweenRunsAreSummed_data()
     {
         QTest::addColumn<int>("writeAt");
-        QTest::newRow("as the first run ends") << 33;
-        QTest::newRow("as the second run ends") << 66;
-        QTest::newRow("while the first run sums") << 0;
+        QTest::addColumn<bool>("settledBefore"); // the click sums only what changed
+        for (bool settled : {false, true}) {
+            const char* how = settled ? ", changed days only" : ", full";
+            QTest::newRow(qPrintable(QString("as the first run ends") + how)) << 33 << settled;
+            QTest::newRow(qPrintable(QString("as the second run ends") + how)) << 66 << settled;
+            QTest::newRow(qPrintable(QString("while the first run sums") + how)) << 0 << settled;
+        }
     }
     void writesBetweenRunsAreSummed()
     {
         QFETCH(int, writeAt);
+        QFETCH(bool, settledBefore);
         TempDatabase t;
         addSource(t, Level::Day, {"2003-01-05|收入|100"});
         DaySettlement day(t.db());
+        if (settledBefore) {
+            QVERIFY(day.click("2003-01-01", "2003-01-31"));
+            // Recorded as changed, though its sums come out the same.
+            t.exec("UPDATE Curency SET Fee = 50");
+            t.exec("UPDATE Curency SET Fee = 100");
+        }
         bool written = false;
         QVERIFY(day.click("2003-01-01", "2003-01-31", [&](int percent) {
             if (percent == writeAt && !written) {
@@ -565,7 +595,260 @@ private slots:
             }
         }));
         QVERIFY(written);
+        if (settledBefore)
+            QVERIFY(!day.lastRunWasFull());
         QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|30|70", "2003-01-09|0|8|-8"}));
+    }
+
+    // Amounts keep four decimals as they are written, and every level is the exact sum of the
+    // rows below it: a year of 1.23456 a day is 365 x 1.2346, to the last decimal.
+    void amountsAreExactAtEveryLevel()
+    {
+        TempDatabase t;
+        RecordSet ledger(t.db());
+        QVERIFY(ledger.open("Curency"));
+        const QDate first(2003, 1, 1);
+        Database::Transaction oneCommit(t.db());
+        for (int day = 0; day < 365; ++day) {
+            for (const auto& [outIn, fee] :
+                 {std::pair{"收入", "1.23456"}, std::pair{"支出", "0.1"}, std::pair{"支出", "0.2"}}) {
+                QVERIFY(ledger.addNew());
+                QVERIFY(ledger.setValue("Date", first.addDays(day)));
+                QVERIFY(ledger.setValue("OutIn", QString::fromUtf8(outIn)));
+                QVERIFY(ledger.setValue("No", ledger.recordCount()));
+                QVERIFY(ledger.setValue("Fee", QString::fromLatin1(fee)));
+                QVERIFY(ledger.update());
+            }
+        }
+        QVERIFY(oneCommit.commit());
+        QCOMPARE(t.scalar("SELECT count(DISTINCT Fee) FROM Curency WHERE OutIn = '收入'").toDouble(), 1.0);
+        QCOMPARE(t.scalar("SELECT Fee FROM Curency WHERE OutIn = '收入' LIMIT 1").toDouble(), currencyAmount(12346));
+
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(month.click("200301", "200312"));
+        QVERIFY(year.click("2003", "2003"));
+        QCOMPARE(t.scalar("SELECT count(*) FROM DayFee WHERE IncomeFee <> 1.2346 OR OutFee <> 0.3 "
+                          "OR DayTotal <> 0.9346")
+                     .toInt(),
+                 0);
+        QCOMPARE(t.rows("SELECT Month, IncomeFee, OutFee, MonthTotal FROM MonthFee WHERE Month = '2003年01月'"),
+                 QStringList{"2003年01月|38.2726|9.3|28.9726"});
+        QCOMPARE(t.scalar("SELECT IncomeFee FROM YearFee").toDouble(), currencyAmount(365 * 12346));
+        QCOMPARE(t.scalar("SELECT OutFee FROM YearFee").toDouble(), currencyAmount(365 * 3000));
+        QCOMPARE(t.scalar("SELECT YearTotal FROM YearFee").toDouble(), currencyAmount(365 * (12346 - 3000)));
+        QCOMPARE(t.rows("SELECT Year, IncomeFee, OutFee, YearTotal FROM YearFee"),
+                 QStringList{"2003|450.629|109.5|341.129"});
+    }
+
+    // What the ledger records for the next click: only changes the sums can see.
+    void ledgerChangesAreRecorded_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("recorded");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("an entry added") << "INSERT INTO Curency (Date, OutIn, Fee) VALUES ('2003-01-09', '收入', 5)"
+                                        << QStringList{"2003-01-09"}
+                                        << QStringList{"2003-01-05|100|30|70", "2003-01-06|0|80|-80",
+                                                       "2003-01-09|5|0|5"};
+        QTest::newRow("an amount changed") << "UPDATE Curency SET Fee = 31 WHERE Fee = 30" << QStringList{"2003-01-05"}
+                                           << QStringList{"2003-01-05|100|31|69", "2003-01-06|0|80|-80"};
+        QTest::newRow("a direction changed")
+            << "UPDATE Curency SET OutIn = '收入' WHERE Fee = 80" << QStringList{"2003-01-06"}
+            << QStringList{"2003-01-05|100|30|70", "2003-01-06|80|0|80"};
+        QTest::newRow("an entry moved to another day")
+            << "UPDATE Curency SET Date = '2003-01-06' WHERE Fee = 100" << QStringList{"2003-01-05", "2003-01-06"}
+            << QStringList{"2003-01-05|0|30|-30", "2003-01-06|100|80|20"};
+        QTest::newRow("an entry deleted") << "DELETE FROM Curency WHERE Fee = 80" << QStringList{"2003-01-06"}
+                                          << QStringList{"2003-01-05|100|30|70", "2003-01-06|0|0|0"};
+        QTest::newRow("item and class changed") << "UPDATE Curency SET Item = '晚饭', Class = '餐饮类'" << QStringList{}
+                                                << QStringList{"2003-01-05|100|30|70", "2003-01-06|0|80|-80"};
+        QTest::newRow("renumbered") << "UPDATE Curency SET No = No - 1" << QStringList{}
+                                    << QStringList{"2003-01-05|100|30|70", "2003-01-06|0|80|-80"};
+        QTest::newRow("same values written again")
+            << "UPDATE Curency SET Date = Date, OutIn = OutIn, Fee = Fee" << QStringList{}
+            << QStringList{"2003-01-05|100|30|70", "2003-01-06|0|80|-80"};
+    }
+    void ledgerChangesAreRecorded()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, recorded);
+        QFETCH(QStringList, days);
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-01-05|支出|30", "2003-01-06|支出|80"});
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(day.lastRunWasFull()); // a new file keeps no record yet
+        QVERIFY(month.click("200301", "200312"));
+        QCOMPARE(changedKeys(t, "DayFee"), QStringList{});
+        t.exec(change);
+        QCOMPARE(changedKeys(t, "DayFee"), recorded);
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(!day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), days);
+        QCOMPARE(changedKeys(t, "DayFee"), QStringList{});
+        // The month of a day the click went over is the monthly click's to sum again.
+        QCOMPARE(changedKeys(t, "MonthFee"), recorded.isEmpty() ? QStringList{} : QStringList{"2003年01月"});
+        QVERIFY(month.click("200301", "200312"));
+        QVERIFY(!month.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Month).size(), 1);
+    }
+
+    // A day outside the range keeps waiting in the record until a click's range takes it in.
+    void daysOutsideTheRangeWait()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100"});
+        DaySettlement day(t.db());
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        addSource(t, Level::Day, {"2004-02-01|支出|7", "2003-01-05|支出|1"});
+        QVERIFY(day.click("2003-01-01", "2003-12-31"));
+        QVERIFY(!day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), QStringList{"2003-01-05|100|1|99"});
+        QCOMPARE(changedKeys(t, "DayFee"), QStringList{"2004-02-01"});
+        QVERIFY(day.click("2004-01-01", "2004-12-31"));
+        QVERIFY(!day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|1|99", "2004-02-01|0|7|-7"}));
+        QCOMPARE(changedKeys(t, "DayFee"), QStringList{});
+    }
+
+    // Deleting totals rows (the clear-tables window does) ends the record of that table and of
+    // the one above: their next runs are full ones, and find every key again.
+    void deletedTotalsForceFullRuns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("dayFull");
+        QTest::addColumn<bool>("monthFull");
+        QTest::addColumn<bool>("yearFull");
+        // A full run that changes rows sends the level above to a full run as well.
+        QTest::newRow("DayFee") << "DayFee" << true << true << true;
+        QTest::newRow("MonthFee") << "MonthFee" << false << true << true;
+        QTest::newRow("YearFee") << "YearFee" << false << false << true;
+    }
+    void deletedTotalsForceFullRuns()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, dayFull);
+        QFETCH(bool, monthFull);
+        QFETCH(bool, yearFull);
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-02-06|支出|80"});
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        const auto settleAll = [&] {
+            return day.click("2003-01-01", "2003-12-31") && month.click("200301", "200312") &&
+                   year.click("2003", "2003");
+        };
+        QVERIFY(settleAll());
+        t.exec("DELETE FROM " + table);
+        addSource(t, Level::Day, {"2003-02-06|支出|1"});
+        QVERIFY(settleAll());
+        QCOMPARE(day.lastRunWasFull(), dayFull);
+        QCOMPARE(month.lastRunWasFull(), monthFull);
+        QCOMPARE(year.lastRunWasFull(), yearFull);
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|0|100", "2003-02-06|0|81|-81"}));
+        QCOMPARE(totals(t, Level::Month), (QStringList{"2003年01月|100|0|100", "2003年02月|0|81|-81"}));
+        QCOMPARE(totals(t, Level::Year), QStringList{"2003|100|81|19"});
+    }
+
+    // The heart of the change record: clicks that sum only what changed leave every table
+    // exactly as full runs over the same file leave it, whatever happened in between. Two files
+    // go through the same random steps; one is settled as the windows do it, the other only by
+    // full runs.
+    void changedOnlyRunsMatchFullRuns_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void changedOnlyRunsMatchFullRuns()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        TempDatabase clicked;
+        TempDatabase full;
+        TempDatabase* both[] = {&clicked, &full};
+        // Hundreds of small commits: the test is about sums, not about the disk.
+        for (TempDatabase* t : both)
+            t->exec("PRAGMA synchronous=OFF");
+        std::unique_ptr<Settlement> byClick[] = {makeSettlement(Level::Day, clicked.db()),
+                                                 makeSettlement(Level::Month, clicked.db()),
+                                                 makeSettlement(Level::Year, clicked.db())};
+        std::unique_ptr<Settlement> byFullRun[] = {makeSettlement(Level::Day, full.db()),
+                                                   makeSettlement(Level::Month, full.db()),
+                                                   makeSettlement(Level::Year, full.db())};
+        const QDate start(2002, 11, 20);
+        const auto someDay = [&] { return isoDate(start.addDays(random.bounded(500))); };
+        const auto someRow = [&](TempDatabase& t) {
+            const int rows = rowCount(t, "Curency");
+            return rows == 0 ? -1
+                             : t.scalar(QStringLiteral("SELECT rowid FROM Curency ORDER BY rowid LIMIT 1 OFFSET %1")
+                                            .arg(random.bounded(rows)))
+                                   .toInt();
+        };
+        // Amounts of up to six decimals: written past the record set, they are summed as rounded.
+        const auto someFee = [&] { return double(random.bounded(2000000)) / (random.bounded(2) ? 10000 : 1000000); };
+        int changedOnly = 0;
+        int clicks = 0;
+        for (int step = 0; step < 150; ++step) {
+            const int what = random.bounded(100);
+            QString sql;
+            QVariantList params;
+            if (what < 35) {
+                sql = "INSERT INTO Curency (Date, OutIn, Item, No, Fee) VALUES (?, ?, 'x', 1, ?)";
+                params = {someDay(), random.bounded(3) ? "支出" : "收入", someFee()};
+            } else if (what < 55) {
+                const int row = someRow(clicked);
+                if (row < 0)
+                    continue;
+                const char* const edits[] = {"Date = ?", "Fee = ?", "OutIn = ?", "Item = ?", "No = No + ?"};
+                const int edit = random.bounded(5);
+                sql = QStringLiteral("UPDATE Curency SET %1 WHERE rowid = %2").arg(edits[edit]).arg(row);
+                params = {edit == 0   ? QVariant(someDay())
+                          : edit == 1 ? QVariant(someFee())
+                          : edit == 2 ? QVariant(random.bounded(2) ? "支出" : "收入")
+                                      : QVariant(random.bounded(10))};
+            } else if (what < 65) {
+                const int row = someRow(clicked);
+                if (row < 0)
+                    continue;
+                sql = QStringLiteral("DELETE FROM Curency WHERE rowid = %1").arg(row);
+            } else if (what < 70) {
+                const char* const tables[] = {"DayFee", "MonthFee", "YearFee"};
+                sql = QStringLiteral("DELETE FROM %1").arg(tables[random.bounded(3)]);
+            }
+            if (!sql.isEmpty()) {
+                for (TempDatabase* t : both)
+                    t->exec(sql, params);
+                continue;
+            }
+            // A click of one level, over its whole span or a part of it.
+            const int level = random.bounded(3);
+            Settlement::Range range = byClick[level]->proposedRange();
+            if (range.from.isEmpty())
+                continue;
+            if (random.bounded(3) == 0) {
+                if (level == 0)
+                    range = {someDay(), someDay()};
+                else if (level == 1)
+                    range = {QStringLiteral("2003%1").arg(random.bounded(1, 13), 2, 10, QChar(u'0')), "200312"};
+                else
+                    range = {"2003", "2003"};
+            }
+            QVERIFY(byClick[level]->click(range.from, range.to));
+            QVERIFY(byFullRun[level]->run(range.from, range.to, {}, Settlement::Mode::Full));
+            ++clicks;
+            if (!byClick[level]->lastRunWasFull())
+                ++changedOnly;
+            for (Level l : {Level::Day, Level::Month, Level::Year})
+                QCOMPARE(exactTotals(clicked, l), exactTotals(full, l));
+        }
+        qInfo("%d clicks, %d of them summed only what changed", clicks, changedOnly);
+        QVERIFY2(changedOnly * 3 >= clicks, "too few clicks used the change record: the test proved little");
     }
 
     void smallRunReportsProgressToTheEnd()

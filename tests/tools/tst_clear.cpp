@@ -1,5 +1,8 @@
+#include "DaySettlement.h"
+#include "MonthSettlement.h"
 #include "TableClearer.h"
 #include "TestSupport.h"
+#include "YearSettlement.h"
 
 #include <QTest>
 
@@ -107,6 +110,40 @@ private slots:
         QVERIFY(!TableClearer(t.db()).clear(3));
         for (const char* table : kTables)
             QCOMPARE(rowCount(t, table), 4);
+    }
+
+    // After a clear the settlement of that table runs in full, and every level comes out whole
+    // again, the ledger's later changes included.
+    void clearForcesAFullRun_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < 3; ++index)
+            QTest::newRow(kTables[index]) << index;
+    }
+    void clearForcesAFullRun()
+    {
+        QFETCH(int, index);
+        TempDatabase t;
+        t.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2003-01-05', '收入', 1, 100), "
+               "('2003-02-06', '支出', 2, 80)");
+        DaySettlement day(t.db());
+        MonthSettlement month(t.db());
+        YearSettlement year(t.db());
+        const auto settleAll = [&] {
+            return day.click("2003-01-01", "2003-12-31") && month.click("200301", "200312") &&
+                   year.click("2003", "2003");
+        };
+        QVERIFY(settleAll());
+        t.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2003-02-06', '支出', 3, 0.5)");
+        QVERIFY(TableClearer(t.db()).clear(index));
+        QVERIFY(settleAll());
+        const Settlement* clearedLevel[] = {&year, &month, &day};
+        QVERIFY(clearedLevel[index]->lastRunWasFull());
+        QCOMPARE(t.rows("SELECT Date, IncomeFee, OutFee, DayTotal FROM DayFee ORDER BY rowid"),
+                 (QStringList{"2003-01-05|100.0|0.0|100.0", "2003-02-06|0.0|80.5|-80.5"}));
+        QCOMPARE(t.rows("SELECT Month, IncomeFee, OutFee, MonthTotal FROM MonthFee ORDER BY rowid"),
+                 (QStringList{"2003年01月|100.0|0.0|100.0", "2003年02月|0.0|80.5|-80.5"}));
+        QCOMPARE(t.rows("SELECT Year, IncomeFee, OutFee, YearTotal FROM YearFee"), QStringList{"2003|100.0|80.5|19.5"});
     }
 
     // A clear the database refuses half-way leaves the table as it was.

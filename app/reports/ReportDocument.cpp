@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "PdfTextRepair.h"
 #include "VbFormat.h"
 
 #include <QPagedPaintDevice>
@@ -324,5 +325,7 @@ bool ReportDocument::exportPdf(const QString& path) const
     writer.setPageLayout(m_page);
     writer.setTitle(m_layout.title());
     writer.setCreator(QStringLiteral("云笺百事"));
-    return render(writer);
+    if (!render(writer))
+        return false;
+    return repairPdfTextMap(path, QFont(m_layout.fontFamily()));
 }

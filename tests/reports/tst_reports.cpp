@@ -385,7 +385,7 @@ void TestReports::printsThroughThePrinterSeam()
     QCOMPARE(desktop.printDialogs, 1);
     const QString text = pdfText(desktop.printTo);
     QCOMPARE(text.count(u'\f'), 3);
-    QVERIFY(text.contains(QStringLiteral("人60")));
+    QVERIFY(text.contains(QStringLiteral("北京路1号")));
     QCOMPARE(messages.shown().size(), 0);
 }
 

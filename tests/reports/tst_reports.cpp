@@ -220,7 +220,7 @@ void TestReports::longValueWrapsInsideItsBox()
     QVERIFY2(wrapped.lines.size() >= 2, qPrintable(wrapped.lines.join(u'|')));
     QCOMPARE(wrapped.text(), address); // nothing lost
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(210);
+    font.setPixelSize(180); // 9 points
     const QFontMetricsF metrics(font);
     for (const QString& line : wrapped.lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= wrapped.box.width(), qPrintable(line));

@@ -2,6 +2,7 @@
 
 #include "WindowHost.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPrinter>

@@ -7,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QPrinter>
 #include <QTest>
-#include <SQLiteCpp/SQLiteCpp.h>
 
 TempDatabase::TempDatabase()
 {

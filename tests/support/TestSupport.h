@@ -86,6 +86,9 @@ public:
     bool fileExists(const QString& path) const override;
     bool hasPrinter() const override { return printer; }
     bool showPrinterSetup(QWidget*) override;
+    // Prints into the PDF file printTo; cancels when it is empty.
+    bool choosePrinter(QPrinter& printer, QWidget*) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
     QString logonName() const override { return userName; }
     QString systemInfoProgram() const override { return sysInfo; }
 
@@ -94,6 +97,10 @@ public:
     bool startSucceeds = true;
     bool printer = false;
     int printerDialogs = 0;
+    int printDialogs = 0;
+    QString printTo;            // the file choosePrinter() prints into
+    QString saveAnswer;         // what saveFileName() answers (empty: cancelled)
+    QStringList saveRequests;   // the suggested names saveFileName() was asked with
     QString userName = QStringLiteral("tester");
     QString sysInfo;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The small controls every record window makes, named so that the window's code and tests find
+// them.
+
+// A button with its caption; it never becomes the default button, so Enter in a box does not
+// press it.
+QPushButton* namedButton(const QString& name, const QString& caption);
+// A label that names a box; its access key moves the focus into the box.
+QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy);
+// A drop-down list with its items, none chosen.
+QComboBox* namedList(const QString& name, const QStringList& items = {});

@@ -1,0 +1,14 @@
+#include "InformationWindows.h"
+
+#include "WindowHost.h"
+#include "frmNowThing.h"
+#include "frmOtherInfor.h"
+#include "frmUseUnit.h"
+
+void registerInformationWindows()
+{
+    WindowHost& host = WindowHost::instance();
+    host.registerWindow(QStringLiteral("frmUseUnit"), [] { return new frmUseUnit; });
+    host.registerWindow(QStringLiteral("frmNowThing"), [] { return new frmNowThing; });
+    host.registerWindow(QStringLiteral("frmOtherInfor"), [] { return new frmOtherInfor; });
+}

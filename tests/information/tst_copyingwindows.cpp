@@ -339,6 +339,7 @@ private slots:
             QCOMPARE(stored().size(), 4);
         } else {
             click("cmdClose");
+            delete m_window;
             QCOMPARE(stored(), before);
         }
     }

@@ -120,7 +120,11 @@ void CopyingWindow::buildControls()
         fields->addWidget(buddyLabel(QStringLiteral("lblLabels(%1)").arg(i), spec.label, box(i)), row, column,
                           spec.kind == CopyingBox::Kind::MultiLine ? Qt::AlignTop : Qt::Alignment());
         auto* line = new QHBoxLayout;
-        line->addWidget(box(i), 1);
+        // The number and the date are as wide as what they hold; the other boxes take the room.
+        const bool narrow = i == 0 || spec.kind == CopyingBox::Kind::Date;
+        line->addWidget(box(i), narrow ? 0 : 1);
+        if (i == 0)
+            line->addStretch(1);
         if (spec.kind == CopyingBox::Kind::Date) {
             dateHint = new QLabel(dateHintText());
             dateHint->setObjectName(QStringLiteral("Label1"));

@@ -47,8 +47,7 @@ void FieldBinding::show()
             combo->setCurrentIndex(-1);
         if (combo->isEditable() || !text.isEmpty())
             combo->setCurrentText(text);
-    }
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
         plain->setPlainText(text);
     m_showing = false;
 }

@@ -2,10 +2,10 @@
 
 #include "WindowHost.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 TempDatabase::TempDatabase()
 {
@@ -70,7 +70,8 @@ MsgAnswer ScriptedMessages::show(const MessageRequest& request)
             return MsgAnswer::Ok;
         ++m_unexpected;
         qWarning("unexpected question: %s", qPrintable(request.text));
-        return MsgAnswer::No;
+        // Unanswered, a three-way question keeps what was typed.
+        return request.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::No;
     }
     if (request.buttons == MsgButtons::Ok) {
         // OK boxes take an Ok answer only when one was queued for them.

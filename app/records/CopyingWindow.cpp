@@ -4,7 +4,6 @@
 #include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "Database.h"
 #include "DateText.h"
 #include "EntryCheck.h"
 #include "KeyFilter.h"
@@ -17,7 +16,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +36,13 @@ QString dateHintText()
 
 } // namespace
 
+CopyingWindow::State CopyingWindow::state() const
+{
+    if (!m_form->isEditing())
+        return State::Browsing;
+    return cmdAdd->isEnabled() ? State::Editing : State::Adding;
+}
+
 CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(parent), m_spec(std::move(spec))
 {
     setObjectName(m_spec.name);
@@ -53,6 +58,7 @@ CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(
                          spec.kind == CopyingBox::Kind::Date ? QStringLiteral("yyyy-MM-dd") : QString());
         else
             m_form->show(spec.field, qobject_cast<QPlainTextEdit*>(box(i)));
+        m_form->write(spec.field, box(i));
         if (i > 0)
             editing << box(i);
     }
@@ -63,8 +69,14 @@ CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(
     editing << cmdSave;
     // Save writes every box back, so a box never keeps another row's value: a null field shows
     // empty.
-    m_form->editControls(editing).showNullAsEmpty();
+    m_form->editControls(editing)
+        .showNullAsEmpty()
+        .oneSaveFailure(m_spec.failureMessage, box(m_spec.failureFocus))
+        .guardClose(this, [this] { cmdSave_Click(); });
     m_form->followMoves();
+    // Save began the row being added again (a delete had dropped it): its number now.
+    connect(m_form, &RecordForm::newRowBegun, this,
+            [this] { setBoxText(0, QString::number(Adodc->recordset()->recordCount())); });
 
     DisableEdit();
     Adodc->setKeepsNewRowCurrent(true);
@@ -234,16 +246,6 @@ bool CopyingWindow::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void CopyingWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not throw away a row being typed; 关闭 and the window frame still close.
-    if (event->key() == Qt::Key_Escape && m_state != State::Browsing) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void CopyingWindow::ShowRecord()
 {
     m_form->ShowRecord();
@@ -274,75 +276,24 @@ void CopyingWindow::cmdAdd_Click()
     cmdAdd->setEnabled(false);
     cmdSave->setEnabled(true);
     cmdClose->setEnabled(false);
-    m_state = State::Adding;
 }
 
 void CopyingWindow::cmdSave_Click()
 {
-    // A delete can have dropped the row being added; Save then begins it again, never writing
-    // over the row that became current.
-    if (m_state == State::Adding && resumeNewRow(Adodc))
-        setBoxText(0, QString::number(Adodc->recordset()->recordCount()));
     if (!m_spec.requiredMessage.isEmpty() && boxText(1).trimmed().isEmpty()) {
         notice(m_spec.requiredMessage);
         box(1)->setFocus();
         return;
     }
-    if (!writeBack()) {
-        notice(m_spec.failureMessage);
-        box(m_spec.failureFocus)->setFocus();
+    // The whole row in one statement, or nothing of it: a refusal keeps the boxes as typed and the
+    // window as it is.
+    if (!m_form->writeBack())
         return;
-    }
     cmdSave->setEnabled(false);
     cmdAdd->setEnabled(true);
     cmdAdd->setFocus();
     cmdClose->setEnabled(true);
     DisableEdit();
-    m_state = State::Browsing;
-}
-
-bool CopyingWindow::writeBack()
-{
-    RecordSet* rs = Adodc->recordset();
-    const bool adding = rs->isNewRow();
-    const int index = rs->currentIndex();
-    QStringList typed;
-    for (int i = 0; i < m_boxes.size(); ++i)
-        typed << boxText(i);
-
-    bool written = true;
-    bool stored = false;
-    {
-        // The whole row or nothing of it.
-        Database::Transaction work(rs->database());
-        for (int i = 0; i < m_boxes.size() && written; ++i)
-            written = rs->setValue(m_spec.boxes[size_t(i)].field, typed[i]);
-        stored = written && rs->update();
-        if (stored && work.commit())
-            return true;
-    }
-    if (!stored) {
-        // Nothing reached the file: forget the writes so the row keeps what it had, while the
-        // boxes keep what was typed.
-        for (int column = 0; column < rs->fieldCount(); ++column)
-            rs->discardValue(column);
-        return false;
-    }
-    // The file took the row but could not keep it: read the table again as it is.
-    keepTyping(typed, adding, index);
-    return false;
-}
-
-void CopyingWindow::keepTyping(const QStringList& typed, bool adding, int index)
-{
-    Adodc->refresh();
-    RecordSet* rs = Adodc->recordset();
-    if (adding)
-        rs->addNew();
-    else
-        rs->moveToIndex(index);
-    for (int i = 0; i < typed.size(); ++i)
-        setBoxText(i, typed[i]);
 }
 
 void CopyingWindow::cmdClear_Click()
@@ -366,6 +317,4 @@ void CopyingWindow::grid_DblClick()
     ShowRecord();
     EnableEdit();
     box(1)->setFocus();
-    if (m_state == State::Browsing)
-        m_state = State::Editing;
 }

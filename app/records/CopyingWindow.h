@@ -75,7 +75,8 @@ struct CopyingWindowSpec {
 // filters and the date entry check, Close, and the browsing, adding and editing states.
 //
 // A Save the table refuses writes nothing: the row keeps what it had, the boxes keep what was
-// typed, the window stays adding or editing and says so. Each Save is one transaction.
+// typed, the window stays adding or editing and says so. Closing while adding or editing asks
+// whether to save the entry first.
 class CopyingWindow : public QDialog {
     Q_OBJECT
 public:
@@ -83,11 +84,10 @@ public:
 
     explicit CopyingWindow(CopyingWindowSpec spec, QWidget* parent = nullptr);
 
-    State state() const { return m_state; }
+    State state() const;
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     void ShowRecord();
     void EnableEdit();
@@ -105,11 +105,8 @@ private:
     QString boxText(int index) const;
     void setBoxText(int index, const QString& text);
     int dateBox() const;
-    bool writeBack();
-    void keepTyping(const QStringList& typed, bool adding, int index);
 
     CopyingWindowSpec m_spec;
-    State m_state = State::Browsing;
     QList<QWidget*> m_boxes;
     QComboBox* m_inputAid = nullptr;
     QPushButton* cmdAdd = nullptr;

@@ -1,6 +1,7 @@
 // What the five copying windows share (web sites, telephone numbers, organisations, possessions,
 // other information), one table of cases across them.
 
+#include "CloseGuard.h"
 #include "CopyingWindow.h"
 #include "DataControl.h"
 #include "DataGrid.h"
@@ -338,7 +339,16 @@ private slots:
             QCOMPARE(state(), CopyingWindow::State::Browsing);
             QCOMPARE(stored().size(), 4);
         } else {
+            // Closing asks first; staying keeps the entry, throwing it away stores nothing of it.
+            m_boxes->answer(MsgAnswer::Cancel);
             click("cmdClose");
+            QB_COMPARE_BOX(m_boxes->shown().last(), CloseGuard::questionText(), "询问信息", MsgButtons::YesNoCancel,
+                           MsgIcon::Question);
+            QVERIFY(m_window->isVisible());
+            QCOMPARE(shown(), typed);
+            m_boxes->answer(MsgAnswer::No);
+            click("cmdClose");
+            QVERIFY(!m_window || !m_window->isVisible());
             delete m_window;
             QCOMPARE(stored(), before);
         }
@@ -554,6 +564,21 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Escape);
         QVERIFY(m_window->isVisible());
         QCOMPARE(text(m_w.keyBox), QStringLiteral("新"));
+    }
+
+    void closingWhileAddingSavesOnYes_data() { addAllKinds(); }
+    void closingWhileAddingSavesOnYes()
+    {
+        QFETCH(QString, kind);
+        open(kind);
+        click("cmdAdd");
+        setText(m_w.keyBox, "新");
+        m_boxes->answer(MsgAnswer::Yes);
+        m_window->close();
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QVERIFY(!m_window || !m_window->isVisible());
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().at(0).section(u'|', m_w.keyBox, m_w.keyBox), QStringLiteral("新"));
     }
 
     void opensFromTheHost_data() { addAllKinds(); }

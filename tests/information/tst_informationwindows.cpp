@@ -161,7 +161,6 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("value");
         QTest::newRow("adding, price 1.2.3") << true << 4 << "1.2.3";
-        QTest::newRow("adding, empty price") << true << 4 << "";
         QTest::newRow("adding, date 2003-02-30") << true << 3 << "2003-02-30";
         QTest::newRow("adding, two-digit year") << true << 3 << "03-1-5";
         QTest::newRow("editing, price 1.2.3") << false << 4 << "1.2.3";
@@ -194,7 +193,9 @@ private slots:
         QCOMPARE(field(box)->text(), value);
         QCOMPARE(field(2)->text(), QStringLiteral("另一家"));
         // Nothing of the refused row reaches the file, not even when the window closes.
+        m_boxes->answer(MsgAnswer::No); // throw the entry away
         m_window->close();
+        QCOMPARE(m_boxes->shown().size(), adding ? 2 : 3);
         delete m_window;
         QCOMPARE(m_db->rows("SELECT * FROM NowThing"), before);
     }

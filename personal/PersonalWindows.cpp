@@ -4,6 +4,8 @@
 #include "WindowHost.h"
 #include "frmBill.h"
 #include "frmDiary.h"
+#include "frmFwebsite.h"
+#include "frmUseTele.h"
 #include "rptFriend.h"
 #include "rptUseTele.h"
 
@@ -14,4 +16,6 @@ void registerPersonalWindows()
     host.registerWindow(QStringLiteral("frmBill"), [] { return new frmBill; });
     host.registerWindow(QStringLiteral("rptFriend"), [] { return ReportWindow::open(rptFriendLayout()); });
     host.registerWindow(QStringLiteral("rptUseTele"), [] { return ReportWindow::open(rptUseTeleLayout()); });
+    host.registerWindow(QStringLiteral("frmFwebsite"), [] { return new frmFwebsite; });
+    host.registerWindow(QStringLiteral("frmUseTele"), [] { return new frmUseTele; });
 }

@@ -126,6 +126,26 @@ RecordForm& RecordForm::notSavedMessage(const QString& text)
     return *this;
 }
 
+RecordForm& RecordForm::oneSaveFailure(const QString& text, QWidget* focus)
+{
+    m_oneFailure = text;
+    m_oneFailureFocus = focus;
+    return *this;
+}
+
+bool RecordForm::refuse(const QString& text, QWidget* box)
+{
+    if (!m_oneFailure.isEmpty()) {
+        notice(m_oneFailure);
+        box = m_oneFailureFocus;
+    } else {
+        msgBox(text, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+    }
+    if (box)
+        box->setFocus();
+    return false;
+}
+
 QString RecordForm::boxCaption(const QWidget* box)
 {
     if (!box)
@@ -157,16 +177,12 @@ bool RecordForm::writeBack()
         return true;
     }
     if (m_adding && !rs->isNewRow()) {
-        if (!rs->addNew()) {
-            msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-            return false;
-        }
+        if (!rs->addNew())
+            return refuse(m_notSaved, nullptr);
         emit newRowBegun();
     }
-    if (!rs->hasCurrent()) {
-        msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return false;
-    }
+    if (!rs->hasCurrent())
+        return refuse(m_notSaved, nullptr);
     for (const Writer& writer : m_writers) {
         QVariant value;
         if (writer.value) {
@@ -184,16 +200,11 @@ bool RecordForm::writeBack()
             continue;
         discardWrites();
         const QString name = writer.box ? boxCaption(writer.box) : writer.field;
-        msgBox(tr("“%1”中的内容“%2”不能保存,请检查后再试!").arg(name, value.toString()), MsgButtons::Ok, MsgIcon::Stop,
-               kTitleNotice);
-        if (writer.box)
-            writer.box->setFocus();
-        return false;
+        return refuse(tr("“%1”中的内容“%2”不能保存,请检查后再试!").arg(name, value.toString()), writer.box);
     }
     if (!rs->update()) {
         discardWrites();
-        msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return false;
+        return refuse(m_notSaved, nullptr);
     }
     m_adding = false;
     return true;

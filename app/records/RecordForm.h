@@ -53,6 +53,9 @@ public:
     // What Save says when the file does not take the row (kNotSavedText unless the window has
     // its own word for it).
     RecordForm& notSavedMessage(const QString& text);
+    // For windows with one word for every way Save can fail: a box its field refuses and a row the
+    // file refuses both say `text` (OK, information icon, 提示信息), and the focus goes to `focus`.
+    RecordForm& oneSaveFailure(const QString& text, QWidget* focus);
 
     void ShowRecord();
     void EnableEdit();
@@ -93,6 +96,8 @@ private:
         QPointer<QWidget> box;
     };
     void discardWrites();
+    // Tells the user why Save did not store the row, focusing `box`; always false.
+    bool refuse(const QString& text, QWidget* box);
 
     struct Copier {
         QString field;
@@ -105,6 +110,8 @@ private:
     bool m_nullAsEmpty = false;
     bool m_trim = false;
     QString m_notSaved = kNotSavedText;
+    QString m_oneFailure;
+    QPointer<QWidget> m_oneFailureFocus;
     bool m_editing = false;
     bool m_adding = false;     // the row being edited is a row begun by Add
     bool m_targetGone = false; // the row being edited was deleted

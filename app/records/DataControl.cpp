@@ -39,14 +39,20 @@ DataControl::DataControl(QWidget* parent, Database* db) : QWidget(parent)
     m_last = arrow("navLast", QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"));
 
     // Like the classic control, the arrows step one row past either end, leaving no current row.
-    connect(m_first, &QToolButton::clicked, m_recordset, &RecordSet::moveFirst);
-    connect(m_last, &QToolButton::clicked, m_recordset, &RecordSet::moveLast);
+    connect(m_first, &QToolButton::clicked, m_recordset, [this] {
+        if (mayLeaveRow())
+            m_recordset->moveFirst();
+    });
+    connect(m_last, &QToolButton::clicked, m_recordset, [this] {
+        if (mayLeaveRow())
+            m_recordset->moveLast();
+    });
     connect(m_next, &QToolButton::clicked, m_recordset, [this] {
-        if (!m_recordset->eof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+        if ((!m_recordset->eof() || m_recordset->absolutePosition() == RecordSet::PosUnknown) && mayLeaveRow())
             m_recordset->moveNext();
     });
     connect(m_previous, &QToolButton::clicked, m_recordset, [this] {
-        if (!m_recordset->bof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+        if ((!m_recordset->bof() || m_recordset->absolutePosition() == RecordSet::PosUnknown) && mayLeaveRow())
             m_recordset->movePrevious();
     });
     connect(m_recordset, &RecordSet::moveComplete, this, [this] {
@@ -75,6 +81,11 @@ void DataControl::setKeepsNewRowCurrent(bool keep)
 bool DataControl::holdsNewRow() const
 {
     return m_keepNewRow && m_recordset->isNewRow();
+}
+
+bool DataControl::mayLeaveRow()
+{
+    return !m_leaveGuard || m_leaveGuard();
 }
 
 QString DataControl::caption() const

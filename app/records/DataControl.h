@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class Database;
 class QLabel;
@@ -40,6 +41,12 @@ public:
     // Whether the current row is a row begun by Add that must stay current.
     bool holdsNewRow() const;
 
+    // Asked before the arrows or a grid take the user to another row: false keeps the current row
+    // (the window has told the user why, say a box whose text the row cannot take).
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+    // Whether the user may leave the current row now; true when no window guards it.
+    bool mayLeaveRow();
+
 signals:
     void moveComplete();
     void refreshed();
@@ -50,6 +57,7 @@ private:
     QString m_source;
     int m_commandType = CmdTable;
     bool m_keepNewRow = false;
+    std::function<bool()> m_leaveGuard;
     RecordSet* m_recordset = nullptr;
     QLabel* m_caption = nullptr;
     QToolButton* m_first = nullptr;

@@ -26,29 +26,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         // index by itself when rows come and go.
         if (!m_userAction || m_syncing || !m_control || !current.isValid())
             return;
-        RecordSet* rs = m_control->recordset();
-        if (m_control->holdsNewRow()) {
-            // A row being added stays current until it is saved.
-            QMetaObject::invokeMethod(this, &DataGrid::followRecordSet, Qt::QueuedConnection);
-            return;
-        }
-        if (rs->currentIndex() != current.row()) {
-            m_syncing = true;
-            rs->moveToIndex(current.row());
-            m_syncing = false;
-        }
+        moveToRow(current.row());
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!m_control)
             return;
-        RecordSet* rs = m_control->recordset();
-        if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
+        if (!moveToRow(index.row()))
             return;
-        if (rs->currentIndex() != index.row()) {
-            m_syncing = true;
-            rs->moveToIndex(index.row());
-            m_syncing = false;
-        }
         emit rowClicked(index.row());
     });
 }
@@ -102,6 +86,7 @@ void DataGrid::followRecordSet()
 void DataGrid::mousePressEvent(QMouseEvent* event)
 {
     m_userAction = true;
+    m_leaveRefused = false;
     QTableView::mousePressEvent(event);
     m_userAction = false;
 }
@@ -109,6 +94,7 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     m_userAction = true;
+    m_leaveRefused = false;
     QTableView::keyPressEvent(event);
     m_userAction = false;
 }
@@ -119,13 +105,23 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (!index.isValid() || !m_control)
         return;
-    RecordSet* rs = m_control->recordset();
-    if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
+    if (!moveToRow(index.row()))
         return;
-    if (rs->currentIndex() != index.row()) {
-        m_syncing = true;
-        rs->moveToIndex(index.row());
-        m_syncing = false;
-    }
     emit rowDoubleClicked(index.row());
+}
+
+bool DataGrid::moveToRow(int row)
+{
+    RecordSet* rs = m_control->recordset();
+    if (rs->currentIndex() == row)
+        return true;
+    if (m_control->holdsNewRow() || m_leaveRefused || !m_control->mayLeaveRow()) {
+        m_leaveRefused = !m_control->holdsNewRow();
+        QMetaObject::invokeMethod(this, &DataGrid::followRecordSet, Qt::QueuedConnection);
+        return false;
+    }
+    m_syncing = true;
+    rs->moveToIndex(row);
+    m_syncing = false;
+    return true;
 }

@@ -36,9 +36,13 @@ protected:
 
 private:
     void followRecordSet();
+    // Makes a chosen row current. A row being added stays current until it is saved, and a
+    // window may keep the user on the row (it has said why); then false, and the grid goes back.
+    bool moveToRow(int row);
 
     RecordSetModel* m_model;
     QPointer<DataControl> m_control;
     bool m_syncing = false;
     bool m_userAction = false;
+    bool m_leaveRefused = false; // the window kept its row during this press: ask once only
 };

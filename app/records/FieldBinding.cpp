@@ -39,6 +39,7 @@ void FieldBinding::show()
     RecordSet* rs = m_control->recordset();
     const QString text = rs->hasCurrent() ? vbFormat(rs->value(m_field), m_format) : QString();
     m_showing = true;
+    m_edited = false;
     markRefused(false);
     if (auto* line = qobject_cast<QLineEdit*>(m_box)) {
         line->setText(text);
@@ -47,8 +48,7 @@ void FieldBinding::show()
             combo->setCurrentIndex(-1);
         if (combo->isEditable() || !text.isEmpty())
             combo->setCurrentText(text);
-    }
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
         plain->setPlainText(text);
     m_showing = false;
 }
@@ -60,6 +60,7 @@ void FieldBinding::write(const QString& text)
     RecordSet* rs = m_control->recordset();
     if (!rs->hasCurrent())
         return;
+    m_edited = true;
     // An emptied box empties the field. A text the field cannot take (a date typed half-way, a
     // letter in a number) leaves the stored value standing, not the last prefix that happened to
     // convert, and the box shows that its text is not taken.
@@ -71,11 +72,39 @@ void FieldBinding::write(const QString& text)
     markRefused(!taken);
 }
 
+QString FieldBinding::text() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_box))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(m_box))
+        return combo->currentText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
+        return plain->toPlainText();
+    return QString();
+}
+
+void FieldBinding::setText(const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_box)) {
+        line->setText(text);
+        write(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(m_box)) {
+        combo->setCurrentText(text); // a combo box writes every change of its text
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box)) {
+        plain->setPlainText(text);
+    }
+}
+
+bool FieldBinding::isRefused() const
+{
+    return m_box && m_box->property("refused").toBool();
+}
+
 void FieldBinding::markRefused(bool refused)
 {
     if (!m_box || m_box->property("refused").toBool() == refused)
         return;
     m_box->setProperty("refused", refused);
     m_box->setStyleSheet(refused ? QStringLiteral("border: 1px solid #d03030;") : QString());
-    m_box->setToolTip(refused ? QStringLiteral("此处的内容不符合该栏的格式，移到别的记录时不会保存。") : QString());
+    m_box->setToolTip(refused ? QStringLiteral("此处的内容不符合该栏的格式，改正前本记录不能保存。") : QString());
 }

@@ -20,8 +20,19 @@ public:
     FieldBinding(DataControl* control, QPlainTextEdit* box, const QString& field);
 
     QString field() const { return m_field; }
+    QWidget* box() const { return m_box; }
     // Shows the current row's value again.
     void show();
+
+    // The box's text as the user sees it.
+    QString text() const;
+    // Puts a text into the box as if the user had typed it: it goes into the row.
+    void setText(const QString& text);
+    // Whether the user changed the box since the row was shown; a box left alone is never
+    // written back, so a value shown in a display format stays as stored.
+    bool isEdited() const { return m_edited; }
+    // Whether the box holds a text the field cannot take (it is not in the row).
+    bool isRefused() const;
 
 private:
     void write(const QString& text);
@@ -32,4 +43,5 @@ private:
     QString m_field;
     QString m_format;
     bool m_showing = false;
+    bool m_edited = false;
 };

@@ -1,0 +1,203 @@
+#include "BoundForm.h"
+
+#include "DataControl.h"
+#include "FieldBinding.h"
+#include "Messages.h"
+#include "RecordSet.h"
+#include "Schema.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+// What the user is told about a box whose text its field cannot take.
+QString refusedText(const QString& name, const QString& text, FieldType type)
+{
+    QString why;
+    switch (type) {
+    case FieldType::Date:
+        why = BoundForm::tr("“%1”栏中的“%2”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05.");
+        break;
+    case FieldType::DateTime:
+        why = BoundForm::tr("“%1”栏中的“%2”不是正确的时间,请按时间格式输入,形如:1998-02-08 12:08:28.");
+        break;
+    case FieldType::Time:
+        why = BoundForm::tr("“%1”栏中的“%2”不是正确的时间,请按时间格式输入,形如:16:02:08.");
+        break;
+    case FieldType::Integer:
+    case FieldType::Number:
+    case FieldType::Currency:
+        why = BoundForm::tr("“%1”栏中的“%2”不是正确的数字,请改正.");
+        break;
+    default:
+        why = BoundForm::tr("“%1”栏中的“%2”不能存入,请改正.");
+        break;
+    }
+    return why.arg(name, text) + kLineBreak + BoundForm::tr("本记录尚未保存.");
+}
+
+QString plainName(QString name)
+{
+    name = name.trimmed();
+    while (name.endsWith(u':') || name.endsWith(u'：'))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+BoundForm::BoundForm(DataControl* control, QObject* parent) : QObject(parent), m_control(control)
+{
+    control->setLeaveGuard([this] { return storeRow(); });
+}
+
+BoundForm& BoundForm::bind(const QString& field, QLineEdit* box, const QString& name, const BoxRule& rule)
+{
+    if (rule.maxLength > 0)
+        box->setMaxLength(rule.maxLength);
+    if (rule.keys)
+        installKeyFilter(box, *rule.keys, rule.refocus);
+    return add(new FieldBinding(m_control, box, field, rule.format), name);
+}
+
+BoundForm& BoundForm::bind(const QString& field, QPlainTextEdit* box, const QString& name)
+{
+    return add(new FieldBinding(m_control, box, field), name);
+}
+
+BoundForm& BoundForm::bind(const QString& field, QComboBox* box, const QString& name)
+{
+    return add(new FieldBinding(m_control, box, field), name);
+}
+
+BoundForm& BoundForm::add(FieldBinding* binding, const QString& name)
+{
+    m_bound.append({binding, plainName(name)});
+    return *this;
+}
+
+bool BoundForm::storeRow()
+{
+    return store(false);
+}
+
+bool BoundForm::save()
+{
+    if (!store(true))
+        return false;
+    for (const Bound& bound : std::as_const(m_bound))
+        bound.binding->show();
+    return true;
+}
+
+bool BoundForm::store(bool keepEmptyNewRow)
+{
+    if (!m_control)
+        return true;
+    RecordSet* rs = m_control->recordset();
+    if (!rs->hasCurrent())
+        return true;
+    for (const Bound& bound : std::as_const(m_bound)) {
+        if (bound.binding->isRefused()) {
+            reportRefused(bound);
+            return false;
+        }
+    }
+    if (!rs->hasPendingChange())
+        return true;
+    if (rs->isNewRow() && !keepEmptyNewRow) {
+        bool empty = true;
+        for (int column = 0; column < rs->fieldCount() && empty; ++column)
+            empty = rs->value(column).isNull();
+        if (empty)
+            return true;
+    }
+    if (rs->update())
+        return true;
+    reportNotStored(rs->lastError());
+    return false;
+}
+
+bool BoundForm::addNew()
+{
+    if (!storeRow())
+        return false;
+    if (!m_control->recordset()->addNew())
+        return false;
+    if (!m_bound.isEmpty() && m_bound.first().binding->box())
+        m_bound.first().binding->box()->setFocus();
+    return true;
+}
+
+void BoundForm::setText(QWidget* box, const QString& text)
+{
+    if (FieldBinding* b = binding(box))
+        b->setText(text);
+}
+
+FieldBinding* BoundForm::binding(const QString& field) const
+{
+    for (const Bound& bound : m_bound)
+        if (bound.binding->field().compare(field, Qt::CaseInsensitive) == 0)
+            return bound.binding;
+    return nullptr;
+}
+
+FieldBinding* BoundForm::binding(const QWidget* box) const
+{
+    for (const Bound& bound : m_bound)
+        if (bound.binding->box() == box)
+            return bound.binding;
+    return nullptr;
+}
+
+QList<FieldBinding*> BoundForm::bindings() const
+{
+    QList<FieldBinding*> all;
+    for (const Bound& bound : m_bound)
+        all << bound.binding;
+    return all;
+}
+
+QString BoundForm::nameOf(const FieldBinding* binding) const
+{
+    for (const Bound& bound : m_bound)
+        if (bound.binding == binding)
+            return bound.name;
+    return QString();
+}
+
+void BoundForm::reportRefused(const Bound& bound)
+{
+    RecordSet* rs = m_control->recordset();
+    const FieldType type = rs->fieldType(rs->fieldIndex(bound.binding->field()));
+    notice(refusedText(bound.name, bound.binding->text(), type));
+    if (QWidget* box = bound.binding->box())
+        box->setFocus();
+}
+
+void BoundForm::reportNotStored(const QString& error)
+{
+    // The file names the field it would not take ("UNIQUE constraint failed: T.Field"); the user
+    // is told which box that is, never the file's own words.
+    for (const Bound& bound : std::as_const(m_bound)) {
+        const QString field = bound.binding->field();
+        const QRegularExpression named(QStringLiteral("[.\"]%1\\b").arg(QRegularExpression::escape(field)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (!error.contains(named))
+            continue;
+        QString text;
+        if (error.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+            text = tr("“%1”栏中的“%2”与别的记录重复,请改正.").arg(bound.name, bound.binding->text());
+        else
+            text = tr("“%1”栏不能为空,请输入.").arg(bound.name);
+        notice(text + kLineBreak + tr("本记录尚未保存."));
+        if (QWidget* box = bound.binding->box())
+            box->setFocus();
+        return;
+    }
+    notice(kNotSavedText);
+}

@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "Named.h"
+#include "RecordCommands.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,6 +59,8 @@ frmFriList::frmFriList(QWidget* parent) : QDialog(parent)
     layout->addWidget(SSTab, 1);
     layout->addWidget(Adodc);
 
+    // The bar between the arrows tells where the list stands.
+    connect(Adodc, &DataControl::moveComplete, this, [this] { showRecordPosition(Adodc); });
     Adodc->refresh();
     SSTab->setCurrentIndex(0);
     resize(900, 480);

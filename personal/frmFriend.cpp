@@ -33,7 +33,7 @@
 namespace {
 
 // The post code and the identity-card number take digits only.
-const KeyRule kDigitsOnly{QStringLiteral("0123456789"), KeyRules::Digit.message};
+const KeyRule kDigitsOnly{QStringLiteral("0123456789"), QStringLiteral("请输入数字!")};
 
 const QString kInputAid = QStringLiteral("辅助输入");
 

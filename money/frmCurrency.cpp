@@ -70,9 +70,23 @@ frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("Date"), txtDate)
         .show(QStringLiteral("Fee"), txtFee, QString())
         .editControls({txtDate, txtItem, cboClass, txtFee, Frame1, cmdClear, cmdSave})
-        .showNullAsEmpty();
+        .showNullAsEmpty()
+        .write(QStringLiteral("No"), txtNo)
+        .write(QStringLiteral("Date"), txtDate)
+        .write(
+            QStringLiteral("OutIn"), [this] { return opnIn->isChecked() ? kIncome : kExpense; }, Frame1)
+        .write(QStringLiteral("Item"), txtItem)
+        .write(QStringLiteral("Class"), cboClass)
+        .write(QStringLiteral("Fee"), txtFee)
+        .guardClose(this, [this] { cmdSave_Click(); });
     // The option group is usable again after every move, whatever ShowRecord did with it.
     m_form->followMoves([this] { Frame1->setEnabled(true); });
+    // The click comes after the move, which has copied the row and freed the income/expense
+    // choice: the copy again must not take that choice away from an entry being saved.
+    connect(DgCurency, &DataGrid::rowClicked, m_form, &RecordForm::ShowRecord);
+    // Save began the entry's row again: it gets the number a new row has now.
+    connect(m_form, &RecordForm::newRowBegun, this,
+            [this] { txtNo->setText(QString::number(Adodc->recordset()->recordCount())); });
 
     DisableEdit();
     txtNo->setEnabled(false);
@@ -165,7 +179,6 @@ QWidget* frmCurrency::buildEntryPage()
     connect(cmdClear, &QPushButton::clicked, this, &frmCurrency::cmdClear_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
     connect(DgCurency, &DataGrid::rowDoubleClicked, this, &frmCurrency::DgCurency_DblClick);
-    connect(DgCurency, &DataGrid::rowClicked, this, &frmCurrency::ShowRecord);
     return page;
 }
 
@@ -248,22 +261,10 @@ void frmCurrency::cmdAdd_Click()
 
 void frmCurrency::cmdSave_Click()
 {
-    RecordSet* rs = Adodc->recordset();
-    if (!cmdAdd->isEnabled() && resumeNewRow(Adodc))
-        txtNo->setText(QString::number(rs->recordCount()));
-    // Field by field: a value the table refuses leaves that field as it was.
-    rs->setValue(QStringLiteral("No"), txtNo->text());
-    rs->setValue(QStringLiteral("Date"), txtDate->text());
-    rs->setValue(QStringLiteral("outin"), opnIn->isChecked() ? kIncome : kExpense);
-    rs->setValue(QStringLiteral("Item"), txtItem->text());
-    rs->setValue(QStringLiteral("Class"), cboClass->currentText());
-    rs->setValue(QStringLiteral("fee"), txtFee->text());
-    // Stored now rather than at the next move: nothing is lost if the program is stopped. A row
-    // the file did not take keeps the window as it is, so that the entry can be saved again.
-    if (!rs->update()) {
-        msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+    // Stored now rather than at the next move: nothing is lost if the program is stopped. A box
+    // the file does not take keeps the window as it is, so that the entry can be corrected.
+    if (!m_form->writeBack())
         return;
-    }
 
     cmdSave->setEnabled(false);
     cmdAdd->setEnabled(true);

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,8 +80,21 @@ frmBill::frmBill(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("IfAsk"), cboIfAsk, unlisted)
         .editControls(
             {txtFields[1], txtFields[3], txtFields[4], txtMemo, cboTag, cboIfReturn, cboIfAsk, cmdUpdate, cmdSave})
-        .showNullAsEmpty();
+        .showNullAsEmpty()
+        .trimOnWrite()
+        .write(QStringLiteral("No"), txtFields[0])
+        .write(QStringLiteral("Name"), txtFields[1])
+        .write(QStringLiteral("Tag"), cboTag)
+        .write(QStringLiteral("Money"), txtFields[3])
+        .write(QStringLiteral("Date"), txtFields[4])
+        .write(QStringLiteral("IfReturn"), cboIfReturn)
+        .write(QStringLiteral("IfAsk"), cboIfAsk)
+        .write(QStringLiteral("Memo"), txtMemo)
+        .guardClose(this, [this] { cmdSave_Click(); });
     m_form->followMoves();
+    // Save began the loan's row again: it gets the number a new row has now.
+    connect(m_form, &RecordForm::newRowBegun, this,
+            [this] { txtFields[0]->setText(QString::number(Adodc1->recordset()->recordCount())); });
 
     EnableFalse();
     Adodc1->setKeepsNewRowCurrent(true);
@@ -216,16 +228,6 @@ void frmBill::buildControls()
     resize(820, 560);
 }
 
-void frmBill::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not throw away an entry being written; 关闭 and the window frame still close.
-    if (event->key() == Qt::Key_Escape && m_editing) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void frmBill::ShowRecord()
 {
     m_form->ShowRecord();
@@ -243,13 +245,11 @@ void frmBill::Clear()
 void frmBill::EnableTrue()
 {
     m_form->EnableEdit();
-    m_editing = true;
 }
 
 void frmBill::EnableFalse()
 {
     m_form->DisableEdit();
-    m_editing = false;
 }
 
 void frmBill::cmdAdd_Click()
@@ -268,24 +268,10 @@ void frmBill::cmdAdd_Click()
 
 void frmBill::cmdSave_Click()
 {
-    RecordSet* rs = Adodc1->recordset();
-    if (!cmdAdd->isEnabled() && resumeNewRow(Adodc1))
-        txtFields[0]->setText(QString::number(rs->recordCount()));
-    // Field by field: a value the table refuses (an amount that is not a number) is skipped and
-    // that field keeps what it had.
-    rs->setValue(QStringLiteral("No"), txtFields[0]->text());
-    rs->setValue(QStringLiteral("Name"), txtFields[1]->text().trimmed());
-    rs->setValue(QStringLiteral("Tag"), cboTag->currentText().trimmed());
-    rs->setValue(QStringLiteral("Money"), txtFields[3]->text().trimmed());
-    rs->setValue(QStringLiteral("Date"), txtFields[4]->text().trimmed());
-    rs->setValue(QStringLiteral("IfReturn"), cboIfReturn->currentText().trimmed());
-    rs->setValue(QStringLiteral("IfAsk"), cboIfAsk->currentText().trimmed());
-    rs->setValue(QStringLiteral("Memo"), txtMemo->text().trimmed());
-    // Stored now rather than at the next move, so that a loan is never dropped unnoticed.
-    if (!rs->update()) {
-        msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+    // Stored now rather than at the next move, so that a loan is never dropped unnoticed; a box
+    // the file does not take (an amount that is not a number) is named and the window stays.
+    if (!m_form->writeBack())
         return;
-    }
     EnableFalse();
     cmdSave->setEnabled(false);
     cmdAdd->setEnabled(true);
@@ -307,7 +293,7 @@ void frmBill::cmdFind_Click()
 
 void frmBill::dgBill_DblClick()
 {
-    if (m_editing)
+    if (m_form->isEditing())
         return;
     if (!editPrompt())
         return;

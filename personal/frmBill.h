@@ -16,9 +16,6 @@ class frmBill : public QDialog {
 public:
     explicit frmBill(QWidget* parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildControls();
 
@@ -47,5 +44,4 @@ private:
     DataControl* Adodc1 = nullptr;
     DataGrid* dgBill = nullptr;
     RecordForm* m_form = nullptr;
-    bool m_editing = false; // from EnableTrue until EnableFalse
 };

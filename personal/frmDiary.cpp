@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,7 +109,17 @@ frmDiary::frmDiary(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("Mention"), rtbDiary)
         .show(QStringLiteral("MainThing"), txtMainThing, QString())
         .editControls({txtDate, cboWeek, txtWeather, txtMainThing, cboInput, cmdCancel})
-        .showNullAsEmpty();
+        .showNullAsEmpty()
+        .write(QStringLiteral("Date"), txtDate)
+        .write(QStringLiteral("Weekday"), cboWeek)
+        .write(QStringLiteral("Weather"), txtWeather)
+        .write(QStringLiteral("Mention"), rtbDiary)
+        .write(QStringLiteral("MainThing"), txtMainThing)
+        .notSavedMessage(mismatchText())
+        .guardClose(this, [this] {
+            if (dateGiven())
+                saveEntry();
+        });
     m_form->followMoves();
 
     DisableEdit();
@@ -243,16 +252,6 @@ void frmDiary::buildControls()
     resize(720, 520);
 }
 
-void frmDiary::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not throw away an entry being written; 关闭 and the window frame still close.
-    if (event->key() == Qt::Key_Escape && cmdSave->isEnabled()) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void frmDiary::ShowRecord()
 {
     m_form->ShowRecord();
@@ -307,35 +306,30 @@ void frmDiary::cmdEdit_Click()
 
 void frmDiary::cmdSave_Click()
 {
-    if (txtDate->text().trimmed().isEmpty()) {
-        msgBox(emptyDateText(), MsgButtons::Ok, MsgIcon::Stop);
-        txtDate->setFocus();
+    if (!dateGiven() || !askYesNo(saveQuestionText(), kTitleConfirm))
         return;
-    }
-    if (!askYesNo(saveQuestionText(), kTitleConfirm))
+    saveEntry();
+}
+
+bool frmDiary::dateGiven()
+{
+    if (!txtDate->text().trimmed().isEmpty())
+        return true;
+    msgBox(emptyDateText(), MsgButtons::Ok, MsgIcon::Stop);
+    txtDate->setFocus();
+    return false;
+}
+
+void frmDiary::saveEntry()
+{
+    // A refused entry keeps the window's state, so that it can be corrected and saved again.
+    if (!m_form->writeBack())
         return;
-    if (!cmdAdd->isEnabled())
-        resumeNewRow(Adodc1);
-    if (!writeFields()) {
-        // The window keeps its state, so that the entry can be corrected and saved again.
-        msgBox(mismatchText(), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return;
-    }
     cmdAdd->setEnabled(true);
     cmdSave->setEnabled(false);
     DisableEdit();
     cmdAdd->setFocus();
     cmdExitDiary->setEnabled(true);
-}
-
-bool frmDiary::writeFields()
-{
-    RecordSet* rs = Adodc1->recordset();
-    return rs->setValue(QStringLiteral("Date"), txtDate->text()) &&
-           rs->setValue(QStringLiteral("Weekday"), cboWeek->currentText()) &&
-           rs->setValue(QStringLiteral("Weather"), txtWeather->text()) &&
-           rs->setValue(QStringLiteral("Mention"), rtbDiary->toPlainText()) &&
-           rs->setValue(QStringLiteral("MainThing"), txtMainThing->text()) && rs->update();
 }
 
 void frmDiary::cmdCancel_Click()
@@ -352,8 +346,10 @@ void frmDiary::cmdDelete_Click()
         return;
     if (!askYesNo(deleteQuestionText(), kTitleConfirm))
         return;
-    if (rs->deleteCurrent())
+    if (rs->deleteCurrent()) {
+        emit Adodc1->rowDeleted();
         rs->moveNext();
+    }
 }
 
 void frmDiary::cmdFind_Click()

@@ -18,9 +18,6 @@ class frmDiary : public QDialog {
 public:
     explicit frmDiary(QWidget* parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildControls();
 
@@ -36,7 +33,8 @@ private:
     void cmdDelete_Click();
     void cmdFind_Click();
     void dgDiary_DblClick();
-    bool writeFields();
+    bool dateGiven();
+    void saveEntry();
 
     QTabWidget* SSTab = nullptr;
     QLineEdit* txtDate = nullptr;

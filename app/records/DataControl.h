@@ -49,6 +49,8 @@ public:
 
 signals:
     void moveComplete();
+    // The user deleted the current row (the delete commands say so after a delete that was kept).
+    void rowDeleted();
     void refreshed();
 
 private:

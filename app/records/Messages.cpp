@@ -38,10 +38,18 @@ public:
         }
         QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-        box.setDefaultButton(request.defaultButton == MsgDefault::First ? yes : no);
-        box.setEscapeButton(no);
+        QPushButton* cancel = request.buttons == MsgButtons::YesNoCancel
+                                  ? box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole)
+                                  : nullptr;
+        QPushButton* byDefault = request.defaultButton == MsgDefault::First ? yes : no;
+        if (cancel && request.defaultButton == MsgDefault::Third)
+            byDefault = cancel;
+        box.setDefaultButton(byDefault);
+        box.setEscapeButton(cancel ? cancel : no);
         box.exec();
-        return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+        if (box.clickedButton() == yes)
+            return MsgAnswer::Yes;
+        return cancel && box.clickedButton() != no ? MsgAnswer::Cancel : MsgAnswer::No;
     }
 
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override
@@ -79,6 +87,11 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 void notice(const QString& text)
 {
     msgBox(text, MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+}
+
+MsgAnswer askYesNoCancel(const QString& text, const QString& title, MsgDefault defaultButton)
+{
+    return msgBox(text, MsgButtons::YesNoCancel, MsgIcon::Question, title, defaultButton);
 }
 
 bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton)

@@ -21,10 +21,11 @@ inline const QString kNotSavedText = QStringLiteral("数据未能保存,请检�
 // Texts of several lines join their pieces with line feed, line feed, carriage return.
 inline const QString kLineBreak = QStringLiteral("\n\n\r");
 
-enum class MsgButtons { Ok, YesNo };
+// YesNoCancel: the three-way question (是, 否, 取消); Escape answers Cancel.
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Stop, Question, Exclamation };
-enum class MsgDefault { First, Second }; // Yes or No by default in a Yes/No box
-enum class MsgAnswer { Ok, Yes, No };
+enum class MsgDefault { First, Second, Third }; // Yes, No or Cancel by default
+enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 struct MessageRequest {
     QString text;
@@ -50,6 +51,8 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
                  MsgDefault defaultButton = MsgDefault::First);
 // The notices of the record windows: OK, information icon, title 提示信息.
 void notice(const QString& text);
+// A Yes/No/Cancel question (question icon).
+MsgAnswer askYesNoCancel(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::Third);
 // A Yes/No question; true on Yes.
 bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::First);
 QString inputBox(const QString& prompt, const QString& title = QStringLiteral("查询"),

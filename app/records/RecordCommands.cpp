@@ -60,6 +60,7 @@ void guardedDelete(DataControl* control, const QString& numberField)
         control->refresh();
         return;
     }
+    emit control->rowDeleted();
     rs->move(following - 1);
 }
 
@@ -69,8 +70,10 @@ void simpleDelete(DataControl* control)
         MsgAnswer::Yes)
         return;
     RecordSet* rs = control->recordset();
-    if (rs->deleteCurrent())
+    if (rs->deleteCurrent()) {
+        emit control->rowDeleted();
         rs->moveNext();
+    }
 }
 
 bool resumeNewRow(DataControl* control)

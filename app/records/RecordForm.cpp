@@ -1,17 +1,52 @@
 #include "RecordForm.h"
 
+#include "CloseGuard.h"
 #include "DataControl.h"
+#include "Messages.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+namespace {
+
+QString boxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(box))
+        return rich->toPlainText();
+    return box ? box->property("text").toString() : QString();
+}
+
+} // namespace
+
 RecordForm::RecordForm(DataControl* control, QObject* parent) : QObject(parent), m_control(control)
 {
+    if (!control)
+        return;
+    // A row begun by Add is what Save writes into, even after a find has moved away from it.
+    connect(control, &DataControl::moveComplete, this, [this] {
+        if (m_control->recordset()->isNewRow()) {
+            m_adding = true;
+            m_targetGone = false;
+        }
+    });
+    connect(control, &DataControl::rowDeleted, this, [this] {
+        if (m_editing || m_adding) {
+            m_targetGone = true;
+            m_adding = false;
+        }
+    });
 }
 
 RecordForm& RecordForm::show(const QString& field, QLineEdit* box, const QString& format)
@@ -68,6 +103,125 @@ RecordForm& RecordForm::editControls(const QList<QWidget*>& controls)
     return *this;
 }
 
+RecordForm& RecordForm::write(const QString& field, QWidget* box)
+{
+    return write(field, std::function<QVariant()>{}, box);
+}
+
+RecordForm& RecordForm::write(const QString& field, std::function<QVariant()> value, QWidget* box)
+{
+    m_writers.push_back({field, std::move(value), box});
+    return *this;
+}
+
+RecordForm& RecordForm::trimOnWrite(bool on)
+{
+    m_trim = on;
+    return *this;
+}
+
+RecordForm& RecordForm::notSavedMessage(const QString& text)
+{
+    m_notSaved = text;
+    return *this;
+}
+
+QString RecordForm::boxCaption(const QWidget* box)
+{
+    if (!box)
+        return QString();
+    for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
+        if (label->buddy() != box)
+            continue;
+        QString caption = label->text();
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        caption.remove(u'&');
+        caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        caption = caption.trimmed();
+        while (caption.endsWith(u':') || caption.endsWith(u'：'))
+            caption.chop(1);
+        return caption.trimmed();
+    }
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
+    return box->objectName();
+}
+
+bool RecordForm::writeBack()
+{
+    if (!m_control)
+        return false;
+    RecordSet* rs = m_control->recordset();
+    if (m_targetGone) {
+        m_targetGone = false;
+        return true;
+    }
+    if (m_adding && !rs->isNewRow()) {
+        if (!rs->addNew()) {
+            msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+            return false;
+        }
+        emit newRowBegun();
+    }
+    if (!rs->hasCurrent()) {
+        msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return false;
+    }
+    for (const Writer& writer : m_writers) {
+        QVariant value;
+        if (writer.value) {
+            value = writer.value();
+        } else {
+            QString text = boxText(writer.box);
+            value = m_trim ? text.trimmed() : text;
+        }
+        const int column = rs->fieldIndex(writer.field);
+        // An empty box empties the field; a text field keeps an empty text.
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && column >= 0 &&
+            rs->fieldType(column) != FieldType::Text && rs->fieldType(column) != FieldType::Memo)
+            value = QVariant();
+        if (rs->setValue(writer.field, value))
+            continue;
+        discardWrites();
+        const QString name = writer.box ? boxCaption(writer.box) : writer.field;
+        msgBox(tr("“%1”中的内容“%2”不能保存,请检查后再试!").arg(name, value.toString()), MsgButtons::Ok, MsgIcon::Stop,
+               kTitleNotice);
+        if (writer.box)
+            writer.box->setFocus();
+        return false;
+    }
+    if (!rs->update()) {
+        discardWrites();
+        msgBox(m_notSaved, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return false;
+    }
+    m_adding = false;
+    return true;
+}
+
+void RecordForm::discardWrites()
+{
+    RecordSet* rs = m_control->recordset();
+    for (const Writer& writer : m_writers)
+        rs->discardValue(rs->fieldIndex(writer.field));
+}
+
+RecordForm& RecordForm::guardClose(QWidget* window, std::function<void()> save)
+{
+    new CloseGuard(
+        window, [this] { return m_editing; }, std::move(save),
+        [this] {
+            // Nothing of the entry is kept: a row begun by Add goes, and so do writes not stored.
+            if (m_control) {
+                RecordSet* rs = m_control->recordset();
+                if (rs->hasPendingChange())
+                    rs->cancelUpdate();
+            }
+            DisableEdit();
+        });
+    return *this;
+}
+
 void RecordForm::ShowRecord()
 {
     if (!m_control)
@@ -89,6 +243,8 @@ void RecordForm::ShowRecord()
 
 void RecordForm::EnableEdit()
 {
+    m_editing = true;
+    m_targetGone = false;
     for (const auto& w : m_editControls)
         if (w)
             w->setEnabled(true);
@@ -96,6 +252,9 @@ void RecordForm::EnableEdit()
 
 void RecordForm::DisableEdit()
 {
+    m_editing = false;
+    m_adding = false;
+    m_targetGone = false;
     for (const auto& w : m_editControls)
         if (w)
             w->setEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Messages.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -42,9 +44,37 @@ public:
     // A row just begun by AddNew still leaves the boxes as they were.
     RecordForm& showNullAsEmpty(bool on = true);
 
+    // Save's half: which box (or which value) goes into which field. A box is read as its text
+    // (a list's current text); an empty box empties the field.
+    RecordForm& write(const QString& field, QWidget* box);
+    RecordForm& write(const QString& field, std::function<QVariant()> value, QWidget* box = nullptr);
+    // Box texts go in without blanks at either end.
+    RecordForm& trimOnWrite(bool on = true);
+    // What Save says when the file does not take the row (kNotSavedText unless the window has
+    // its own word for it).
+    RecordForm& notSavedMessage(const QString& text);
+
     void ShowRecord();
     void EnableEdit();
     void DisableEdit();
+    // Between EnableEdit and DisableEdit: an entry is being added or edited.
+    bool isEditing() const { return m_editing; }
+
+    // Writes the declared boxes into the row being added or edited and stores it. A box whose
+    // text its field refuses is named in one message and gets the focus, nothing is written, and
+    // the window stays as it is with the text as typed; a row the file does not take, or no row
+    // to write into, says the not-saved message the same way. When the row being edited was
+    // deleted meanwhile, nothing is written and nothing said. True when the window may leave its
+    // edit state.
+    bool writeBack();
+
+    // Guards the window's close (see CloseGuard) while the form is editing: saving runs the
+    // window's save routine, which must DisableEdit on success; discarding drops the entry.
+    RecordForm& guardClose(QWidget* window, std::function<void()> save);
+
+    // What a message calls a box: the text of the label beside it, without its access key and
+    // colon; else its accessible name; else its object name.
+    static QString boxCaption(const QWidget* box);
 
     // After every move: the record-position caption, then ShowRecord when a row is shown, then
     // the window's own step.
@@ -52,13 +82,30 @@ public:
 
     DataControl* control() const { return m_control; }
 
+signals:
+    // Save began the new row again (a find had dropped the one Add began): its number changed.
+    void newRowBegun();
+
 private:
+    struct Writer {
+        QString field;
+        std::function<QVariant()> value;
+        QPointer<QWidget> box;
+    };
+    void discardWrites();
+
     struct Copier {
         QString field;
         std::function<void(const QVariant&)> apply;
     };
     QPointer<DataControl> m_control;
     std::vector<Copier> m_copiers;
+    std::vector<Writer> m_writers;
     QList<QPointer<QWidget>> m_editControls;
     bool m_nullAsEmpty = false;
+    bool m_trim = false;
+    QString m_notSaved = kNotSavedText;
+    bool m_editing = false;
+    bool m_adding = false;     // the row being edited is a row begun by Add
+    bool m_targetGone = false; // the row being edited was deleted
 };

@@ -3,9 +3,7 @@
 #include "RecordSet.h"
 #include "VbFormat.h"
 
-RecordSetModel::RecordSetModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+RecordSetModel::RecordSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordSetModel::setRecordSet(RecordSet* recordset)
 {

@@ -87,6 +87,7 @@ void WindowHost::unload(const QString& kind)
 
 void WindowHost::unloadAll()
 {
+    m_unloading = true;
     for (int i = int(m_loaded.size()) - 1; i >= 0; --i) {
         QPointer<QWidget> w = m_loaded.at(i).second;
         if (w) {
@@ -95,6 +96,7 @@ void WindowHost::unloadAll()
         }
     }
     m_loaded.clear();
+    m_unloading = false;
 }
 
 QStringList WindowHost::loadedKinds() const

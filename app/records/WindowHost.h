@@ -34,6 +34,9 @@ public:
     void unloadAll();
     QStringList loadedKinds() const; // in load order
 
+    // Whether unloadAll() is closing the windows (the program is ending).
+    bool unloading() const { return m_unloading; }
+
     void setBlockingModal(bool blocking) { m_blocking = blocking; }
     bool blockingModal() const { return m_blocking; }
 
@@ -44,6 +47,7 @@ private:
     QHash<QString, Factory> m_factories;
     QList<QPair<QString, QPointer<QWidget>>> m_loaded;
     bool m_blocking = true;
+    bool m_unloading = false;
 };
 
 // Runs a widget modally: blocks in the real program, returns at once in tests.

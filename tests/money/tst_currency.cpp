@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "CloseGuard.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "RecordSet.h"
@@ -21,7 +22,10 @@ class TestCurrency : public QObject {
     std::unique_ptr<FixedClock> m_clock;
     QPointer<frmCurrency> m_window;
 
-    template <typename T = QWidget> T* child(const char* name) { return childOf<T>(m_window, QString::fromLatin1(name)); }
+    template <typename T = QWidget> T* child(const char* name)
+    {
+        return childOf<T>(m_window, QString::fromLatin1(name));
+    }
     void addEntry(int no, const QString& date, const QString& outIn, const QString& item, double fee)
     {
         m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, ?, '餐饮类', ?, ?)",
@@ -122,7 +126,7 @@ private slots:
         QCOMPARE(m_db->rows("SELECT OutIn, Item, Fee FROM Curency"), QStringList{"支出|午饭|12.5"});
     }
 
-    void refusedFieldsKeepTheirValue()
+    void refusedBoxIsNamed()
     {
         open();
         click("cmdAdd");
@@ -130,7 +134,17 @@ private slots:
         child<QLineEdit>("txtFee")->clear();
         child<QLineEdit>("txtItem")->setText("书");
         click("cmdSave");
-        QCOMPARE(m_db->rows("SELECT Date, Item, Fee, No FROM Curency"), QStringList{"NULL|书|NULL|1"});
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "“日期”中的内容“2003-02-30”不能保存,请检查后再试!", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Stop);
+        QVERIFY(m_db->rows("SELECT Date FROM Curency").isEmpty());
+        QVERIFY(child("cmdSave")->isEnabled());
+        QCOMPARE(child<QLineEdit>("txtDate")->text(), QStringLiteral("2003-02-30"));
+        // An emptied amount is stored empty.
+        child<QLineEdit>("txtDate")->setText("2003-02-28");
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Date, Item, Fee, No FROM Curency"), QStringList{"2003-02-28|书|NULL|1"});
+        QVERIFY(!child("cmdSave")->isEnabled());
     }
 
     void editThroughTheGrid()
@@ -142,8 +156,7 @@ private slots:
         const QRect cell = grid->visualRect(grid->model()->index(1, 3));
         m_boxes->answer(MsgAnswer::Yes);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo,
-                       MsgIcon::Question);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo, MsgIcon::Question);
         QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("午饭"));
         QVERIFY(child("txtItem")->isEnabled());
         child<QLineEdit>("txtItem")->setText("晚饭");
@@ -172,14 +185,114 @@ private slots:
         auto* grid = child<DataGrid>("DgCurency");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
         QCOMPARE(child<DataControl>("Adodc")->caption(), QStringLiteral("记录：3"));
-        // Deleting the unsaved row and saving still stores the entry as a new row.
+        // Save after deleting the unsaved row writes nothing and quietly ends the adding.
         m_boxes->answer(MsgAnswer::Yes);
         click("cmdDelete");
         child<QLineEdit>("txtItem")->setText("晚饭");
         click("cmdSave");
-        QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"),
-                 (QStringList{"1|工资", "2|午饭", "3|晚饭"}));
-        QVERIFY(childOf<QWidget>(child("Adodc"), "navFirst")->isEnabled()); // saved: free to move again
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"), (QStringList{"1|工资", "2|午饭"}));
+        QVERIFY(!child("cmdSave")->isEnabled());
+        QVERIFY(child("cmdAdd")->isEnabled());
+        QVERIFY(childOf<QWidget>(child("Adodc"), "navFirst")->isEnabled()); // free to move again
+    }
+
+    // While an entry is pending, Escape keeps the window and closing it asks; staying is the
+    // default, "是" saves, "否" throws the entry away.
+    void closingWhilePendingAsks_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("stored");
+        const QStringList before{"1|工资"};
+        QTest::newRow("adding, stay") << true << int(MsgAnswer::Cancel) << false << before;
+        QTest::newRow("adding, save") << true << int(MsgAnswer::Yes) << true << QStringList{"1|工资", "2|晚饭"};
+        QTest::newRow("adding, discard") << true << int(MsgAnswer::No) << true << before;
+        QTest::newRow("editing, stay") << false << int(MsgAnswer::Cancel) << false << before;
+        QTest::newRow("editing, save") << false << int(MsgAnswer::Yes) << true << QStringList{"1|晚饭"};
+        QTest::newRow("editing, discard") << false << int(MsgAnswer::No) << true << before;
+    }
+    void closingWhilePendingAsks()
+    {
+        QFETCH(bool, adding);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, stored);
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        open();
+        QVERIFY(showActive(m_window));
+        if (adding) {
+            click("cmdAdd");
+        } else {
+            m_boxes->answer(MsgAnswer::Yes);
+            auto* grid = child<DataGrid>("DgCurency");
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(grid->model()->index(0, 3)).center());
+            m_boxes->clear();
+        }
+        child<QLineEdit>("txtItem")->setText("晚饭");
+        QTest::keyClick(child("txtItem"), Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_boxes->shown().isEmpty());
+
+        m_boxes->answer(MsgAnswer(answer));
+        m_window->close(); // the window frame
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), CloseGuard::questionText(), "询问信息", MsgButtons::YesNoCancel,
+                       MsgIcon::Question);
+        QCOMPARE(int(m_boxes->shown().at(0).request.defaultButton), int(MsgDefault::Third));
+        QCOMPARE(!m_window || !m_window->isVisible(), closes);
+        if (!closes) {
+            QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("晚饭"));
+            QVERIFY(child("cmdSave")->isEnabled());
+            QCOMPARE(child("cmdExit")->isEnabled(), !adding); // Close stays off while adding
+        }
+        delete m_window;
+        QCOMPARE(m_db->rows("SELECT No, Item FROM Curency ORDER BY rowid"), stored);
+    }
+
+    void escapeClosesWhileBrowsing()
+    {
+        open();
+        QVERIFY(showActive(m_window));
+        click("cmdAdd");
+        child<QLineEdit>("txtItem")->setText("午饭");
+        click("cmdSave");
+        QTest::keyClick(child("txtItem"), Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // A click in the grid while adding or editing leaves the income/expense choice usable.
+    void gridClickKeepsTheDirectionChoice_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("adding") << true;
+        QTest::newRow("editing") << false;
+    }
+    void gridClickKeepsTheDirectionChoice()
+    {
+        QFETCH(bool, adding);
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        addEntry(2, "2003-01-04", "支出", "午饭", 15);
+        open();
+        auto* grid = child<DataGrid>("DgCurency");
+        const auto cell = [grid](int row) { return grid->visualRect(grid->model()->index(row, 3)).center(); };
+        if (adding) {
+            click("cmdAdd");
+        } else {
+            m_boxes->answer(MsgAnswer::Yes);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell(1));
+        }
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(adding ? 0 : 1));
+        QVERIFY(child("Frame1")->isEnabled());
+        QTest::mouseClick(child<QRadioButton>("opnIn"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>("opnIn")->isChecked());
+        child<QLineEdit>("txtItem")->setText("奖金");
+        click("cmdSave");
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT OutIn FROM Curency WHERE Item='奖金'")).toString(),
+                 QStringLiteral("收入"));
     }
 
     void clearEmptiesItemDateAndAmount()
@@ -225,9 +338,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("message");
-        QTest::newRow("amount") << "txtFee" << "12a" << "12" << "请输入数字!";
-        QTest::newRow("date") << "txtDate" << "2003." << "2003" << "请输入正确的日期字符('0--9','-').";
-        QTest::newRow("from") << "txtFrom" << "x" << "" << "请输入正确的日期字符('0--9','-').";
+        QTest::newRow("amount") << "txtFee"
+                                << "12a"
+                                << "12"
+                                << "请输入数字!";
+        QTest::newRow("date") << "txtDate"
+                              << "2003."
+                              << "2003"
+                              << "请输入正确的日期字符('0--9','-').";
+        QTest::newRow("from") << "txtFrom"
+                              << "x"
+                              << ""
+                              << "请输入正确的日期字符('0--9','-').";
     }
     void keyFiltersRefocus()
     {
@@ -255,8 +377,8 @@ private slots:
         QCOMPARE(child<QLineEdit>("txtTo")->text(), QStringLiteral("2003-01-05"));
         from->setText("2003-02-30");
         QApplication::sendEvent(from, &leave);
-        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral(
-                                       "请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!")});
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{QStringLiteral("请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!")});
         QCOMPARE(child<QLineEdit>("txtTo")->text(), QStringLiteral("2003-01-05"));
     }
 

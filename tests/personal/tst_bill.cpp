@@ -1,3 +1,4 @@
+#include "CloseGuard.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "EntryCheck.h"
@@ -267,32 +268,33 @@ private slots:
         QCOMPARE(child<DataGrid>("dgBill")->cellText(0, 3), QStringLiteral("1,235￥"));
     }
 
-    void refusedValuesAreSkipped_data()
+    void refusedValueIsNamed_data()
     {
         QTest::addColumn<bool>("newRow");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refused"); // the message, or the row stored
         QTest::newRow("new row, amount not a number") << true << "12a"
                                                       << "2003-01-05"
-                                                      << "2|新|NULL|2003-01-05|||||";
+                                                      << "“数额”中的内容“12a”不能保存,请检查后再试!";
         QTest::newRow("new row, empty amount and bad date") << true << ""
                                                             << "2003-02-30"
-                                                            << "2|新|NULL|NULL|||||";
+                                                            << "“日期”中的内容“2003-02-30”不能保存,请检查后再试!";
         QTest::newRow("edited row, amount not a number") << false << "1.2.3"
                                                          << "2003-01-09"
-                                                         << "1|新|100.0|2003-01-09||||";
+                                                         << "“数额”中的内容“1.2.3”不能保存,请检查后再试!";
         QTest::newRow("edited row, emptied amount") << false << ""
                                                     << "2003-01-01"
-                                                    << "1|新|100.0|2003-01-01||||";
+                                                    << "1|新|NULL|2003-01-01";
     }
-    void refusedValuesAreSkipped()
+    void refusedValueIsNamed()
     {
         QFETCH(bool, newRow);
         QFETCH(QString, amount);
         QFETCH(QString, date);
-        QFETCH(QString, stored);
+        QFETCH(QString, refused);
         addLoans(1);
+        const QStringList before = billRows();
         open();
         if (newRow) {
             click("cmdAdd");
@@ -300,17 +302,33 @@ private slots:
             m_boxes->answer(MsgAnswer::Yes);
             doubleClickRow(0);
         }
+        const QString editState = state();
         click("cmdUpdate");
         field(1)->setText("新");
-        field(3)->setText(amount); // past the key filter, as a paste would be
+        field(3)->setText(amount); // past the key filter
         field(4)->setText(date);
+        m_boxes->clear();
         click("cmdSave");
-        QCOMPARE(m_boxes->shown().size(), newRow ? 0 : 1); // no message about the refused value
+        if (refused.contains(u'|')) {
+            // An emptied amount empties the field.
+            QVERIFY(m_boxes->shown().isEmpty());
+            QCOMPARE(state(), QStringLiteral("browsing"));
+            QCOMPARE(billRows().last().section(u'|', 0, 3), refused);
+            return;
+        }
+        // One message naming the box; nothing stored; the window as it was, the text as typed.
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), refused, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+        QCOMPARE(billRows(), before);
+        QCOMPARE(state(), editState);
+        QCOMPARE(field(3)->text(), amount);
+        QCOMPARE(field(4)->text(), date);
+        // Corrected, it saves.
+        field(3)->setText("7");
+        field(4)->setText("2003-01-05");
+        click("cmdSave");
         QCOMPARE(state(), QStringLiteral("browsing"));
-        const QStringList rows = billRows();
-        QCOMPARE(rows.last().section(u'|', 0, 3), stored.section(u'|', 0, 3));
-        // Cleared lists and remark are stored as empty texts.
-        QCOMPARE(rows.last().section(u'|', 4), QStringLiteral("|||"));
+        QCOMPARE(billRows().last().section(u'|', 0, 3), newRow ? "2|新|7.0|2003-01-05" : "1|新|7.0|2003-01-05");
     }
 
     void saveThatTheTableRefusesKeepsTheLoan()
@@ -559,7 +577,7 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
-    void closeButtonClosesWhileEditing()
+    void closeButtonAsksWhileEditing()
     {
         addLoans(2);
         open();
@@ -568,8 +586,13 @@ private slots:
         QCOMPARE(state(), QStringLiteral("editing"));
         QTest::keyClick(m_window, Qt::Key_Escape); // Escape keeps the half-edited row
         QVERIFY(m_window->isVisible());
+        field(1)->setText("改");
+        m_boxes->answer(MsgAnswer::Yes); // save it
         click("cmdClose");
         QVERIFY(!m_window->isVisible());
+        QB_COMPARE_BOX(m_boxes->shown().last(), CloseGuard::questionText(), "询问信息", MsgButtons::YesNoCancel,
+                       MsgIcon::Question);
+        QCOMPARE(billRows().at(1).section(u'|', 0, 1), QStringLiteral("2|改"));
     }
 
     // While adding, the new loan never lands on another row: the grid keeps the new row current,

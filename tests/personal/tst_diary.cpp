@@ -1,3 +1,4 @@
+#include "CloseGuard.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "EntryCheck.h"
@@ -356,24 +357,28 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message");
         QTest::newRow("adding, not a date") << "add"
                                             << "2001-13-40"
-                                            << "adding";
+                                            << "adding"
+                                            << "“日期”中的内容“2001-13-40”不能保存,请检查后再试!";
         QTest::newRow("editing, not a date") << "edit"
                                              << "2001-02-30"
-                                             << "editing";
+                                             << "editing"
+                                             << "“日期”中的内容“2001-02-30”不能保存,请检查后再试!";
         QTest::newRow("adding, the table refuses") << "add-refused"
                                                    << "2003-01-05"
-                                                   << "adding";
+                                                   << "adding" << kMismatch;
         QTest::newRow("editing, the table refuses") << "edit-refused"
                                                     << "2003-01-05"
-                                                    << "editing";
+                                                    << "editing" << kMismatch;
     }
     void saveThatFailsKeepsTheState()
     {
         QFETCH(QString, how);
         QFETCH(QString, date);
         QFETCH(QString, state);
+        QFETCH(QString, message);
         addThree();
         if (how.endsWith("refused")) {
             m_db->exec("CREATE TRIGGER refuseInsert BEFORE INSERT ON Diary BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -387,7 +392,7 @@ private slots:
         m_boxes->answer(MsgAnswer::Yes);
         click("cmdSave");
         QCOMPARE(m_boxes->shown().size(), 2);
-        QB_COMPARE_BOX(m_boxes->shown().at(1), kMismatch, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), message, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
         QCOMPARE(diaryRows(), before);
         QCOMPARE(this->state(), state);
         QCOMPARE(child<QLineEdit>("txtDate")->text(), date);
@@ -634,13 +639,20 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
-    void closeButtonClosesWhileEditing()
+    void closeButtonAsksWhileEditing()
     {
         open(); // an empty table: every save of an edit fails, yet the window can be closed
         click("cmdEdit");
         QCOMPARE(state(), QStringLiteral("editing"));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QVERIFY(m_window->isVisible());
+        // Saving fails and says so: the window stays; throwing the entry away closes it.
+        child<QLineEdit>("txtDate")->setText("2003-01-05");
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdExitDiary");
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_boxes->texts(), (QStringList{CloseGuard::questionText(), kMismatch}));
+        m_boxes->answer(MsgAnswer::No);
         click("cmdExitDiary");
         QVERIFY(!m_window->isVisible());
     }

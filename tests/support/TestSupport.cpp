@@ -71,7 +71,8 @@ MsgAnswer ScriptedMessages::show(const MessageRequest& request)
             return MsgAnswer::Ok;
         ++m_unexpected;
         qWarning("unexpected question: %s", qPrintable(request.text));
-        return MsgAnswer::No;
+        // Unanswered, a three-way question keeps what was typed.
+        return request.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::No;
     }
     if (request.buttons == MsgButtons::Ok) {
         // OK boxes take an Ok answer only when one was queued for them.

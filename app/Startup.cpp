@@ -46,6 +46,10 @@ QString openFailureText(Database::OpenError error)
         return QStringLiteral("数据文件 Quillbox.mdb 由更新版本的云笺百事建立，本版本无法使用它。");
     case Database::OpenError::CannotCreate:
         return QStringLiteral("无法在程序目录中建立数据文件 Quillbox.mdb。\n请检查该目录的写入权限。");
+    case Database::OpenError::IsFolder:
+        return QStringLiteral(
+            "无法打开数据文件 "
+            "Quillbox.mdb：程序目录中与它同名的是一个文件夹。\n请将该文件夹改名或移走后重新启动程序。");
     case Database::OpenError::None:
         break;
     }
@@ -81,7 +85,8 @@ int Startup::run(QApplication& app)
     AppPaths::enterWorkingFolder();
 
     Database::OpenError error = Database::OpenError::None;
-    auto db = Database::open(AppPaths::kDatabaseFile, &error);
+    // The whole file is read for damage while the log-in waits for the password.
+    auto db = Database::open(AppPaths::kDatabaseFile, &error, Database::Check::Background);
     if (!db) {
         msgBox(openFailureText(error), MsgButtons::Ok, MsgIcon::Stop);
         return 1;
@@ -99,6 +104,12 @@ int Startup::run(QApplication& app)
     if (!loggedIn) {
         Database::setCurrent(nullptr);
         return 0;
+    }
+    // Nothing has been written yet: a damaged file is left exactly as it was found.
+    if (!db->integrityChecked()) {
+        Database::setCurrent(nullptr);
+        msgBox(openFailureText(Database::OpenError::Damaged), MsgButtons::Ok, MsgIcon::Stop);
+        return 1;
     }
 
     // The splash stays up, painted, while the main window loads hidden.

@@ -4,12 +4,15 @@
 #include "Schema.h"
 #include "SchemaBuilder.h"
 #include "SqlDialect.h"
+#include "TextCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cmath>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -64,14 +67,37 @@ bool createFile(const QString& path)
     return true;
 }
 
+// A NUL in a statement's text would end the statement there and run a shorter one.
+void refuseControlCharacters(const QString& sql)
+{
+    if (hasControlCharacters(sql))
+        throw std::invalid_argument("control character in a statement");
+}
+
+// Reads every page of the file; true when it is whole.
+bool fileIsWhole(sqlite3* handle)
+{
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK)
+        return false;
+    const bool whole = sqlite3_step(check) == SQLITE_ROW &&
+                       qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    return whole;
+}
+
 } // namespace
 
-std::unique_ptr<Database> Database::open(const QString& path, OpenError* error)
+std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, Check check)
 {
     OpenError dummy;
     OpenError& result = error ? *error : dummy;
     result = OpenError::None;
 
+    if (QFileInfo(path).isDir()) {
+        result = OpenError::IsFolder;
+        return nullptr;
+    }
     if (!QFileInfo::exists(path) && !createFile(path)) {
         result = OpenError::CannotCreate;
         return nullptr;
@@ -83,12 +109,14 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error)
             SQLite::Statement probe(*db, "SELECT count(*) FROM sqlite_master");
             probe.executeStep();
         }
-        SQLite::Statement check(*db, "PRAGMA quick_check(1)");
-        if (!check.executeStep() || check.getColumn(0).getString() != "ok") {
+        const int version = db->execAndGet("PRAGMA user_version").getInt();
+        // Checked in the background only when open() writes nothing; the connection must then be
+        // usable from two threads, which SQLite's serialized mode guarantees.
+        const bool background = check == Check::Background && version == kSchemaVersion && sqlite3_threadsafe() == 1;
+        if (!background && !fileIsWhole(db->getHandle())) {
             result = OpenError::Damaged;
             return nullptr;
         }
-        const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kSchemaVersion) {
             result = OpenError::TooNew;
             return nullptr;
@@ -107,19 +135,48 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error)
             db->exec("ROLLBACK");
             throw;
         }
-        return std::unique_ptr<Database>(new Database(std::move(db), path));
+        std::unique_ptr<Database> opened(new Database(std::move(db), path));
+        if (background)
+            opened->startBackgroundCheck();
+        return opened;
     } catch (const SQLite::Exception& e) {
         result = classify(e);
         return nullptr;
     }
 }
 
-Database::Database(std::unique_ptr<SQLite::Database> db, QString path) : m_db(std::move(db)), m_path(std::move(path))
+Database::Database(std::unique_ptr<SQLite::Database> db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {}
+
+void Database::startBackgroundCheck()
 {
+    sqlite3* handle = m_db->getHandle();
+    m_check = std::async(std::launch::async, [handle] { return fileIsWhole(handle); });
+}
+
+bool Database::integrityChecked()
+{
+    if (!m_check.valid())
+        return true;
+    const bool whole = m_check.get();
+    m_check = std::async(std::launch::deferred, [whole] { return whole; });
+    return whole;
+}
+
+bool Database::isReadOnly() const
+{
+    if (sqlite3_db_readonly(m_db->getHandle(), "main") == 1)
+        return true;
+    const QFileInfo file(m_path);
+    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
 }
 
 Database::~Database()
 {
+    // A check still running reads through this connection: stop it before the connection goes.
+    if (m_check.valid()) {
+        sqlite3_interrupt(m_db->getHandle());
+        m_check.wait();
+    }
     if (g_current == this)
         g_current = nullptr;
 }
@@ -153,6 +210,9 @@ void bindValues(SQLite::Statement& statement, const QVariantList& params)
             break;
         case QMetaType::Double:
         case QMetaType::Float:
+            // Infinity and NaN are no amounts: the statement fails rather than storing them.
+            if (!std::isfinite(v.toDouble()))
+                throw std::invalid_argument("not a finite number");
             statement.bind(index, v.toDouble());
             break;
         case QMetaType::QDate:
@@ -174,6 +234,7 @@ void bindValues(SQLite::Statement& statement, const QVariantList& params)
 bool Database::execute(const QString& sql, const QVariantList& params, QString* error, bool translate)
 {
     try {
+        refuseControlCharacters(sql);
         SQLite::Statement statement(*m_db, (translate ? translateSql(sql) : sql).toStdString());
         bindValues(statement, params);
         statement.exec();
@@ -188,6 +249,7 @@ bool Database::execute(const QString& sql, const QVariantList& params, QString* 
 QVariant Database::scalar(const QString& sql, const QVariantList& params, bool translate)
 {
     try {
+        refuseControlCharacters(sql);
         SQLite::Statement statement(*m_db, (translate ? translateSql(sql) : sql).toStdString());
         bindValues(statement, params);
         if (!statement.executeStep())

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <future>
 #include <memory>
 
 namespace SQLite {
@@ -22,12 +23,26 @@ public:
         Locked,       // another running copy holds it
         TooNew,       // written by a later version of the program
         CannotCreate, // the folder does not take a new file
+        IsFolder,     // a folder has the file's name
     };
+
+    // When the whole file is read for damage: before open() returns, or in the background while
+    // the log-in waits (open() then still reads the catalogue, and checks at once when the file
+    // needs migrating, since nothing may be written to a damaged file).
+    enum class Check { Now, Background };
 
     // Opens the file at `path`, creating it with every table when it is missing. An existing file
     // is never recreated or overwritten; on an error nothing in it has changed.
-    static std::unique_ptr<Database> open(const QString& path, OpenError* error = nullptr);
+    static std::unique_ptr<Database> open(const QString& path, OpenError* error = nullptr, Check check = Check::Now);
     ~Database();
+
+    // The result of the whole-file check started by open() with Check::Background: waits for it
+    // when it is still running. True when the file is whole (or was checked at open).
+    bool integrityChecked();
+
+    // True when changes cannot be stored: the file, or the folder its journal goes to, is not
+    // writable.
+    bool isReadOnly() const;
 
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -65,9 +80,12 @@ public:
 
 private:
     explicit Database(std::unique_ptr<SQLite::Database> db, QString path);
+    void startBackgroundCheck();
+
     int m_savepointDepth = 0;
     std::unique_ptr<SQLite::Database> m_db;
     QString m_path;
+    std::future<bool> m_check;
 };
 
 // Binds Qt values to a statement's parameters: dates as yyyy-MM-dd text, null as NULL.

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "SqlDialect.h"
+#include "TextCheck.h"
 #include "VbFormat.h"
 
 #include <QRegularExpression>
@@ -91,8 +92,12 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
     const QString text = isText ? value.toString().trimmed() : QString();
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo:
-        return QVariant(plainText(value));
+    case FieldType::Memo: {
+        QString stored = plainText(value);
+        if (hasControlCharacters(stored))
+            return std::nullopt;
+        return QVariant(stored);
+    }
     case FieldType::Date:
         if (const auto date = toDate(value))
             return QVariant(*date);
@@ -124,6 +129,12 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
     case FieldType::Boolean: {
         bool ok = false;
         double number = 0;
+        if (isText && (type == FieldType::Integer || type == FieldType::Boolean)) {
+            // Whole numbers are read exactly; only a written fraction goes through a double.
+            const qlonglong whole = text.toLongLong(&ok);
+            if (ok)
+                return QVariant::fromValue<qlonglong>(whole);
+        }
         if (isText)
             number = text.toDouble(&ok);
         else if (value.typeId() == QMetaType::Bool)
@@ -132,8 +143,13 @@ std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
             number = value.toDouble(&ok);
         if (!ok || !std::isfinite(number))
             return std::nullopt;
-        if (type == FieldType::Integer || type == FieldType::Boolean)
+        if (type == FieldType::Integer || type == FieldType::Boolean) {
+            // Beyond 64 bits a whole number does not fit the field: a mismatch, not a wrapped value.
+            constexpr double limit = 9223372036854775808.0;
+            if (number >= limit || number < -limit)
+                return std::nullopt;
             return QVariant::fromValue<qlonglong>(std::llround(number));
+        }
         return QVariant(number);
     }
     }
@@ -169,17 +185,19 @@ std::optional<Criteria> parseCriteria(const QString& text)
 
 QRegularExpression likePattern(const QString& pattern)
 {
+    // By characters: a character outside the basic plane is one character, never two halves.
     QString rx;
-    for (const QChar c : pattern) {
-        if (c == u'%' || c == u'*')
+    for (const char32_t c : pattern.toUcs4()) {
+        if (c == U'%' || c == U'*')
             rx += QLatin1String(".*");
-        else if (c == u'_' || c == u'?')
+        else if (c == U'_' || c == U'?')
             rx += u'.';
         else
-            rx += QRegularExpression::escape(QString(c));
+            rx += QRegularExpression::escape(QString::fromUcs4(&c, 1));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
 }
 
 int compareValues(const QVariant& a, const QVariant& b)
@@ -252,9 +270,7 @@ std::optional<SimpleSelect> parseSimpleSelect(const QString& sql)
 
 } // namespace
 
-RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db)
-{
-}
+RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db) {}
 
 RecordSet::~RecordSet()
 {
@@ -358,7 +374,8 @@ bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
         m_table = table;
         QString order = clauses;
         // Ties keep the order of entry.
-        if (order.contains(QRegularExpression(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption)))
+        if (order.contains(
+                QRegularExpression(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption)))
             order += QStringLiteral(", rowid");
         else
             order += QStringLiteral(" ORDER BY rowid");
@@ -687,7 +704,8 @@ bool RecordSet::update()
                 sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
             } else {
                 sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoted(m_table), names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+                          .arg(quoted(m_table), names.join(u','),
+                               QStringList(names.size(), QStringLiteral("?")).join(u','));
             }
             SQLite::Statement insert(db, sql.toStdString());
             bindValues(insert, values);
@@ -698,9 +716,9 @@ bool RecordSet::update()
             QStringList sets;
             for (const QString& name : names)
                 sets << name + QStringLiteral("=?");
-            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                             .arg(quoted(m_table), sets.join(u','))
-                                             .toStdString());
+            SQLite::Statement change(
+                db,
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted(m_table), sets.join(u',')).toStdString());
             values << QVariant::fromValue<qlonglong>(m_keys[m_pos]);
             bindValues(change, values);
             change.exec();
@@ -774,7 +792,8 @@ bool RecordSet::deleteCurrent()
 bool RecordSet::find(const QString& criteria, bool fromFirst)
 {
     flushPending();
-    const auto c = parseCriteria(criteria);
+    // A NUL would end the statement early and the search would look for something else.
+    const auto c = hasControlCharacters(criteria) ? std::nullopt : parseCriteria(criteria);
     const int column = c ? fieldIndex(c->field) : -1;
     if (!c || column < 0)
         return fail(QStringLiteral("criteria not understood: %1").arg(criteria));
@@ -863,9 +882,9 @@ bool RecordSet::adjustFieldFrom(int index, const QString& field, double delta)
                                 .getInt64();
         if (ascending && tail == last - index) {
             // The rows from here on are exactly the table's rows from this id on.
-            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?")
-                                             .arg(quoted(m_table), name)
-                                             .toStdString());
+            SQLite::Statement change(
+                db,
+                QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?").arg(quoted(m_table), name).toStdString());
             change.bind(1, delta);
             change.bind(2, static_cast<int64_t>(m_keys[index]));
             change.exec();

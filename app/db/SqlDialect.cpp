@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSet>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -82,8 +83,8 @@ QList<Token> tokenize(const QString& sql)
 
 const QSet<QString>& textFunctions()
 {
-    static const QSet<QString> names = {"mid",   "left",  "right", "trim", "ltrim", "rtrim", "format",
-                                        "ucase", "lcase", "upper", "lower", "str",  "chr",   "space"};
+    static const QSet<QString> names = {"mid",   "left",  "right", "trim",  "ltrim", "rtrim", "format",
+                                        "ucase", "lcase", "upper", "lower", "str",   "chr",   "space"};
     return names;
 }
 
@@ -230,6 +231,21 @@ QVariant argVariant(sqlite3_value* value)
     }
 }
 
+// Text is cut by characters, not by UTF-16 units, so that a character outside the basic plane
+// (𠮷, an emoji) is never split and counts one, as len counts it.
+QString characters(const QString& text, qsizetype start, qsizetype count)
+{
+    const QList<uint> all = text.toUcs4();
+    start = std::clamp<qsizetype>(start, 0, all.size());
+    count = std::clamp<qsizetype>(count, 0, all.size() - start);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(all.constData() + start), count);
+}
+
+qsizetype characterCount(const QString& text)
+{
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
 void sqlMid(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -238,8 +254,8 @@ void sqlMid(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
     const QString text = argText(argv[0]);
     const int start = std::max(1, sqlite3_value_int(argv[1]));
-    const int length = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : int(text.size());
-    resultText(context, text.mid(start - 1, length));
+    const qsizetype length = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : characterCount(text);
+    resultText(context, characters(text, start - 1, length));
 }
 
 void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
@@ -248,7 +264,7 @@ void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    resultText(context, argText(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
+    resultText(context, characters(argText(argv[0]), 0, std::max(0, sqlite3_value_int(argv[1]))));
 }
 
 void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
@@ -257,7 +273,10 @@ void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    resultText(context, argText(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
+    const QString text = argText(argv[0]);
+    const qsizetype count = std::max(0, sqlite3_value_int(argv[1]));
+    const qsizetype total = characterCount(text);
+    resultText(context, characters(text, std::max<qsizetype>(0, total - count), count));
 }
 
 void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -362,12 +381,12 @@ void registerSqlFunctions(sqlite3* handle)
     sqlite3_create_function_v2(handle, "format", 1, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "format", 2, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
-        handle, "year", 1, flags, nullptr,
-        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 0); }, nullptr, nullptr, nullptr);
+        handle, "year", 1, flags, nullptr, [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 0); },
+        nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
-        handle, "month", 1, flags, nullptr,
-        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 1); }, nullptr, nullptr, nullptr);
+        handle, "month", 1, flags, nullptr, [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 1); },
+        nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
-        handle, "day", 1, flags, nullptr,
-        [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 2); }, nullptr, nullptr, nullptr);
+        handle, "day", 1, flags, nullptr, [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 2); },
+        nullptr, nullptr, nullptr);
 }

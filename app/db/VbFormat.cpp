@@ -80,9 +80,12 @@ QString formatNumberSection(double value, const QString& section)
     const int maxDecimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
     const int minDecimals = int(fracPart.count(u'0'));
 
-    // Half away from zero, as people round money.
+    // Half away from zero, as people round money. A value too large for that arithmetic has no
+    // fraction left to round and is written out in full.
     const double scale = std::pow(10.0, maxDecimals);
-    const double rounded = std::round(std::fabs(value) * scale + 1e-9) / scale;
+    const double scaled = std::fabs(value) * scale;
+    const double rounded =
+        std::isfinite(scaled) && scaled < 1e300 ? std::round(scaled + 1e-9) / scale : std::fabs(value);
     QString digits = QString::number(rounded, 'f', maxDecimals);
     QString whole = digits, fraction;
     if (const int dot = int(digits.indexOf(u'.')); dot >= 0) {
@@ -109,6 +112,9 @@ QString formatNumberSection(double value, const QString& section)
 
 QString formatNumber(double value, const QString& pattern)
 {
+    // Infinity and NaN are never stored; nothing sensible can be shown for them.
+    if (!std::isfinite(value))
+        return QString();
     const QStringList parts = sections(pattern);
     if (value < 0 && parts.size() >= 2 && !parts.at(1).isEmpty())
         return formatNumberSection(-value, parts.at(1));
@@ -232,8 +238,8 @@ QString vbFormat(const QVariant& value, const QString& pattern)
         return plainText(value);
     if (isNumberPattern(pattern)) {
         bool ok = false;
-        const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                    : value.toDouble(&ok);
+        const double number =
+            value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
         return ok ? formatNumber(number, pattern) : plainText(value);
     }
     if (const auto moment = toMoment(value))

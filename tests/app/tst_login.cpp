@@ -8,10 +8,10 @@
 #include "frmLogin.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -49,6 +49,7 @@ private slots:
     void unreadablePasswordTable();
     void startupRefusesAFileItCannotUse_data();
     void startupRefusesAFileItCannotUse();
+    void startupRefusesADamagedFileAfterTheLogIn();
     void startupEndsWhenLogInIsGivenUp();
     void startupShowsSplashThenMain();
 
@@ -359,6 +360,54 @@ void tst_login::startupRefusesAFileItCannotUse()
     QCOMPARE(recorder.shown, QStringList());
     QCOMPARE(messages.shown().size(), 1);
     QB_COMPARE_BOX(messages.shown().at(0), message, "云笺百事", MsgButtons::Ok, MsgIcon::Stop);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+}
+
+void tst_login::startupRefusesADamagedFileAfterTheLogIn()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
+    {
+        auto db = Database::open(path);
+        Database::Transaction tx(*db);
+        for (int i = 0; i < 2000; ++i)
+            db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
+        tx.commit();
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(16384, '\xA5'));
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    qputenv("QUILLBOX_HOME", home.path().toUtf8());
+    ScriptedMessages messages;
+    ShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    // The log-in comes up at once; the damage found meanwhile stops the program before the main window.
+    QTimer::singleShot(0, [] {
+        QWidget* login = QApplication::activeModalWidget();
+        QVERIFY(login);
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    const int code = Startup::run(*qApp);
+    qApp->removeEventFilter(&recorder);
+    qunsetenv("QUILLBOX_HOME");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QVERIFY(code != 0);
+    QCOMPARE(recorder.shown, QStringList{QStringLiteral("frmLogin")});
+    QCOMPARE(messages.shown().size(), 1);
+    QB_COMPARE_BOX(messages.shown().at(0),
+                   "数据文件 Quillbox.mdb 已损坏，无法读取。\n请用备份的数据文件替换它后重新启动程序。", "云笺百事",
+                   MsgButtons::Ok, MsgIcon::Stop);
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);

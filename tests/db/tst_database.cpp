@@ -3,10 +3,13 @@
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cmath>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,10 +59,10 @@ private slots:
         QVERIFY(tables.contains("DayFee") && tables.contains("MonthFee") && tables.contains("YearFee"));
         QVERIFY(tables.contains("Stock") && tables.contains("StockInf"));
         QVERIFY(!tables.contains("Unknown") && !tables.contains("Query"));
-        QCOMPARE(t.rows("SELECT teName, tcName, Type, Lenth FROM Query WHERE teName LIKE 'Curency.%' ORDER BY rowid"),
-                 (QStringList{"Curency.Date|费用日期|fd|10", "Curency.OutIn|收入或支出|ft|20",
-                              "Curency.Item|费用项目|ft|20", "Curency.Class|费用类别|ft|20",
-                              "Curency.No|序号|fi|8", "Curency.Fee|费用数额|fc|8"}));
+        QCOMPARE(
+            t.rows("SELECT teName, tcName, Type, Lenth FROM Query WHERE teName LIKE 'Curency.%' ORDER BY rowid"),
+            (QStringList{"Curency.Date|费用日期|fd|10", "Curency.OutIn|收入或支出|ft|20", "Curency.Item|费用项目|ft|20",
+                         "Curency.Class|费用类别|ft|20", "Curency.No|序号|fi|8", "Curency.Fee|费用数额|fc|8"}));
         // Captions are unique within each table.
         QCOMPARE(t.scalar("SELECT count(*) FROM (SELECT substr(teName, 1, instr(teName, '.')) AS t, tcName "
                           "FROM Query WHERE Type LIKE 'f%' GROUP BY t, tcName HAVING count(*) > 1)")
@@ -128,6 +131,72 @@ private slots:
         QCOMPARE(digest(path), before);
     }
 
+    void damageFoundInTheBackgroundLeavesTheFileUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        {
+            auto db = Database::open(path);
+            Database::Transaction tx(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
+            tx.commit();
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(16384, '\xA5'));
+        file.close();
+        const QByteArray before = digest(path);
+        {
+            // The catalogue still reads, so the file opens; the check running meanwhile finds the damage.
+            Database::OpenError got;
+            auto db = Database::open(path, &got, Database::Check::Background);
+            QVERIFY(db);
+            QVERIFY(!db->integrityChecked());
+            QVERIFY(!db->integrityChecked());
+        }
+        QCOMPARE(digest(path), before);
+    }
+
+    void wholeFileCheckedInTheBackgroundPasses()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        QVERIFY(Database::open(path));
+        auto db = Database::open(path, nullptr, Database::Check::Background);
+        QVERIFY(db);
+        // The connection serves the log-in while the check runs.
+        QCOMPARE(db->scalar("SELECT count(*) FROM Unknown").toInt(), 1);
+        QVERIFY(db->integrityChecked());
+        QVERIFY(db->execute("INSERT INTO Diary (Weather) VALUES ('晴')"));
+        QVERIFY(!db->isReadOnly());
+    }
+
+    void folderWithTheFileNameIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        QVERIFY(QDir().mkdir(path));
+        Database::OpenError got;
+        QVERIFY(!Database::open(path, &got));
+        QCOMPARE(int(got), int(Database::OpenError::IsFolder));
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void statementsRefuseWhatCannotBeStored()
+    {
+        TempDatabase t;
+        QString error;
+        QVERIFY(!t.db().execute("INSERT INTO Bill (Money) VALUES (?)", {HUGE_VAL}, &error));
+        QVERIFY(!t.db().execute("INSERT INTO Bill (Money) VALUES (?)", {std::nan("")}));
+        // A NUL would cut the statement short and run another one.
+        QVERIFY(
+            !t.db().execute(QStringLiteral("DELETE FROM Bill WHERE Name='x") + QChar(0) + QStringLiteral("' OR 1=1")));
+        QVERIFY(t.db().execute("INSERT INTO Bill (Money) VALUES (?)", {12.5}));
+        QCOMPARE(t.scalar("SELECT count(*) FROM Bill").toInt(), 1);
+    }
+
     void secondCopyIsRefusedUnchanged()
     {
         QTemporaryDir dir;
@@ -185,11 +254,11 @@ private slots:
         // Every committed round raised every fee by one, its own rows' included: a row of round r
         // (from 0) of R rounds reads 1 + R - r. A half-kept round would break the pattern.
         const int rounds = rows / 50;
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE Fee <> 1 + %1 - (No - 1) / 50")
-                                .arg(rounds),
-                            {}, false)
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE Fee <> 1 + %1 - (No - 1) / 50").arg(rounds),
+                       {}, false)
+                .toInt(),
+            0);
         qInfo("killed after %d ms: %d whole rounds kept", killAfterMs, rounds);
         if (killAfterMs >= 400)
             QVERIFY2(rounds > 0, "the writer never got to work: the test proved nothing");

@@ -64,10 +64,9 @@ private slots:
                "Curency where format(Date,'yyyymm')>='200301' and format(Date,'yyyymm')<='200301'"
             << QStringList{"2003年01月"};
         QTest::newRow("like with percent") << "select Item from Curency where Item like '%饭%'" << QStringList{"午饭"};
-        QTest::newRow("quote doubled") << "select Item from Curency where Item = 'O''Brien'"
-                                       << QStringList{"O'Brien"};
-        QTest::newRow("order by Desc")
-            << "select No from Curency order by Fee Desc, No" << QStringList{"1", "5", "2", "4", "3", "6"};
+        QTest::newRow("quote doubled") << "select Item from Curency where Item = 'O''Brien'" << QStringList{"O'Brien"};
+        QTest::newRow("order by Desc") << "select No from Curency order by Fee Desc, No"
+                                       << QStringList{"1", "5", "2", "4", "3", "6"};
         QTest::newRow("left and as") << "select left(Class,2) as c from Curency where No=1" << QStringList{"工资"};
         QTest::newRow("trim joined") << "select trim('  a  ')+'b' as t" << QStringList{"ab"};
         QTest::newRow("bracketed names") << "select [Item] from Curency where [No]=2" << QStringList{"午饭"};
@@ -77,8 +76,8 @@ private slots:
         QTest::newRow("text fields join") << "select Item+Class from Curency where No=2" << QStringList{"午饭餐饮类"};
         QTest::newRow("qualified text fields join")
             << "select Curency.Item + Curency.Class from Curency where No=2" << QStringList{"午饭餐饮类"};
-        QTest::newRow("text and number add") << "select mid(format(Date,'yyyymm'),1,4)+1 from Curency where No=1"
-                                             << QStringList{"2004"};
+        QTest::newRow("text and number add")
+            << "select mid(format(Date,'yyyymm'),1,4)+1 from Curency where No=1" << QStringList{"2004"};
         QTest::newRow("sums add") << "select sum(Fee)+1 from Curency where No<3" << QStringList{"131"};
         QTest::newRow("min of month keys")
             << "select min(format(Date,'yyyymm')),max(format(Date,'yyyymm')) from Curency"
@@ -88,6 +87,14 @@ private slots:
         QTest::newRow("pattern in double quotes")
             << "select format(date,\"yyyy-mm-dd\"),Fee  from Curency where No<3 order by Date"
             << QStringList{"2003-01-05|100", "2003-01-05|30"};
+        // Characters outside the basic plane count one and are never cut in half.
+        QTest::newRow("len counts characters") << "select len('a𠮷b')" << QStringList{"3"};
+        QTest::newRow("mid takes whole characters") << "select mid('a𠮷b😀c', 2, 3)" << QStringList{"𠮷b😀"};
+        QTest::newRow("left takes whole characters") << "select left('𠮷😀x', 1)" << QStringList{"𠮷"};
+        QTest::newRow("right takes whole characters") << "select right('x𠮷😀', 2)" << QStringList{"𠮷😀"};
+        QTest::newRow("mid to the end") << "select mid('a𠮷b', 2)" << QStringList{"𠮷b"};
+        QTest::newRow("huge number formatted in full")
+            << "select left(format(1e308, '#,##0.00'), 27)" << QStringList{"100,000,000,000,000,001,097"};
         QTest::newRow("case of names ignored") << "SELECT item FROM curency WHERE NO=4" << QStringList{"电话"};
     }
     void queries()
@@ -102,8 +109,7 @@ private slots:
         QCOMPARE(escapeSqlText("O'Brien"), QStringLiteral("O''Brien"));
         QCOMPARE(quoteSqlText("x' or '1'='1"), QStringLiteral("'x'' or ''1''=''1'"));
         // Pasted text cannot widen the query.
-        QCOMPARE(run("select No from Curency where Item like '%" + escapeSqlText("' or '1'='1") + "%'"),
-                 QStringList{});
+        QCOMPARE(run("select No from Curency where Item like '%" + escapeSqlText("' or '1'='1") + "%'"), QStringList{});
         QCOMPARE(run("select No from Curency where Item like '%" + escapeSqlText("O'B") + "%'"), QStringList{"6"});
     }
 };

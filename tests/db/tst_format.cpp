@@ -2,6 +2,7 @@
 #include "VbFormat.h"
 
 #include <QTest>
+#include <cmath>
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -24,6 +25,8 @@ private slots:
         QTest::newRow("numeric text") << QVariant(QStringLiteral("42")) << yuanAfter << QStringLiteral("42￥");
         QTest::newRow("text stays") << QVariant(QStringLiteral("abc")) << yuanAfter << QStringLiteral("abc");
         QTest::newRow("null is empty") << QVariant() << yuanAfter << QString();
+        QTest::newRow("not a number shows nothing") << QVariant(std::nan("")) << yuanBefore << QString();
+        QTest::newRow("infinity shows nothing") << QVariant(HUGE_VAL) << yuanAfter << QString();
         QTest::newRow("two sections") << QVariant(-5.0) << QStringLiteral("0;(0)") << QStringLiteral("(5)");
     }
     void numbers()
@@ -32,6 +35,14 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
         QCOMPARE(vbFormat(value, pattern), expected);
+    }
+
+    void hugeNumbersInFull()
+    {
+        const QString text = vbFormat(1e308, QStringLiteral("\"￥\"#,##0.00"));
+        QVERIFY2(text.startsWith(QStringLiteral("￥100,000,000,000,000,001,097,906")), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral(".00")));
+        QCOMPARE(text.count(u','), 102);
     }
 
     void dates_data()

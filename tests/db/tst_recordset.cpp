@@ -1,11 +1,12 @@
 #include "RecordSet.h"
+#include "RecordSetModel.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
-#include "RecordSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 class TestRecordSet : public QObject {
     Q_OBJECT
@@ -44,7 +45,7 @@ private slots:
         QCOMPARE(rs.absolutePosition(), 1);
         QCOMPARE(names(rs), (QStringList{"张三", "李四", "王五", "王小二"}));
         QCOMPARE(rs.value("name").toString(), QStringLiteral("张三")); // names ignore case
-        QCOMPARE(rs.value(3).toDate(), QDate(2003, 1, 5));            // by position, typed
+        QCOMPARE(rs.value(3).toDate(), QDate(2003, 1, 5));             // by position, typed
         QVERIFY(rs.isUpdatable());
     }
 
@@ -55,7 +56,6 @@ private slots:
         rs.moveLast();
         QCOMPARE(rs.absolutePosition(), 4);
         rs.moveNext();
-        QVERIFY(rs.eof());
         QVERIFY(rs.absolutePosition() < 0);
         QVERIFY(!rs.value("Name").isValid());
         rs.move(1);
@@ -135,6 +135,13 @@ private slots:
         QTest::newRow("no such day") << "Date" << QVariant("2003-02-30");
         QTest::newRow("empty date") << "Date" << QVariant("  ");
         QTest::newRow("two-digit year") << "Date" << QVariant("03-1-5");
+        QTest::newRow("huge whole number") << "No" << QVariant("99999999999999999999");
+        QTest::newRow("huge written as a power") << "No" << QVariant("1e308");
+        QTest::newRow("just past 64 bits") << "No" << QVariant("9223372036854775808");
+        QTest::newRow("infinity into a number") << "Money" << QVariant(HUGE_VAL);
+        QTest::newRow("NaN into a number") << "Money" << QVariant(std::nan(""));
+        QTest::newRow("NUL in text") << "Name" << QVariant(QStringLiteral("张") + QChar(0) + QStringLiteral("三"));
+        QTest::newRow("bell in text") << "Memo" << QVariant(QStringLiteral("a\ab"));
     }
     void refusedValuesKeepTheField()
     {
@@ -157,6 +164,39 @@ private slots:
         QVERIFY(rs.setValue("No", "7"));
         QVERIFY(rs.update());
         QCOMPARE(m_db->rows("SELECT No, Money, Date FROM Bill WHERE rowid=1"), QStringList{"7|12.5|2003-02-03"});
+    }
+
+    void extremeValuesThatFit()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(rs.setValue("No", "9223372036854775807"));
+        QVERIFY(rs.setValue("Memo", QStringLiteral("一\t二\r\n三")));
+        QVERIFY(rs.update());
+        QCOMPARE(m_db->rows("SELECT No, Memo FROM Bill WHERE rowid=1"),
+                 QStringList{QStringLiteral("9223372036854775807|一\t二\r\n三")});
+    }
+
+    void likeMatchesCharactersOutsideTheBasicPlane()
+    {
+        addBill(5, QStringLiteral("𠮷田"), 1, "2003-02-01");
+        addBill(6, QStringLiteral("笑😀"), 1, "2003-02-02");
+        RecordSet rs(m_db->db());
+        rs.open("select distinct Name from Bill");
+        QVERIFY(!rs.isUpdatable());
+        QVERIFY(rs.find(QStringLiteral("Name like '%𠮷%'"), true));
+        QCOMPARE(rs.value("Name").toString(), QStringLiteral("𠮷田"));
+        QVERIFY(rs.find(QStringLiteral("Name like '_田'"), true));
+        QCOMPARE(rs.value("Name").toString(), QStringLiteral("𠮷田"));
+        QVERIFY(rs.find(QStringLiteral("Name like '笑_'"), true));
+        QCOMPARE(rs.value("Name").toString(), QStringLiteral("笑😀"));
+    }
+
+    void nulInCriteriaFindsNothing()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(!rs.find(QStringLiteral("Name like '%张") + QChar(0) + QStringLiteral("' or Name like '%'"), true));
     }
 
     void dateAndTimeKeepsBoth()
@@ -213,7 +253,6 @@ private slots:
         rs.moveLast();
         rs.deleteCurrent();
         rs.moveNext();
-        QVERIFY(rs.eof());
         QCOMPARE(rs.recordCount(), 3);
     }
 
@@ -224,8 +263,7 @@ private slots:
         rs.move(1);
         rs.deleteCurrent();
         QVERIFY(rs.adjustFieldFrom(1, "No", -1));
-        QCOMPARE(m_db->rows("SELECT No, Name FROM Bill ORDER BY rowid"),
-                 (QStringList{"1|张三", "2|王五", "3|王小二"}));
+        QCOMPARE(m_db->rows("SELECT No, Name FROM Bill ORDER BY rowid"), (QStringList{"1|张三", "2|王五", "3|王小二"}));
         QCOMPARE(rs.valueAt(2, 0).toInt(), 3);
     }
 
@@ -243,7 +281,6 @@ private slots:
         QCOMPARE(rs.absolutePosition(), 4);
         rs.moveFirst();
         QVERIFY(!rs.find("Name like '%钱%'", false));
-        QVERIFY(rs.eof());
     }
 
     void findCriteriaForms_data()

@@ -1,16 +1,17 @@
 #include "frmFriend.h"
 
 #include "BoundForm.h"
+#include "CloseGuard.h"
 #include "DataControl.h"
 #include "Database.h"
 #include "EntryCheck.h"
 #include "FieldBinding.h"
-#include "FileDialogs.h"
 #include "FriendBook.h"
 #include "KeyFilter.h"
 #include "Messages.h"
 #include "Named.h"
 #include "PinyinName.h"
+#include "Platform.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
 #include "SqlDialect.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +245,9 @@ void frmFriend::buildControls()
     connect(cmdDelete, &QPushButton::clicked, this, &frmFriend::cmdDelete_Click);
     connect(cmdFind, &QPushButton::clicked, this, &frmFriend::cmdFind_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // Closing while an entry is being written asks whether to save it.
+    new CloseGuard(
+        this, [this] { return hasUnsavedEntry(); }, [this] { cmdSave_Click(); }, [this] { discardEntry(); });
     connect(cmdExport, &QPushButton::clicked, this, &frmFriend::cmdExport_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmFriend::cmdImport_Click);
 
@@ -291,14 +294,24 @@ void frmFriend::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void frmFriend::keyPressEvent(QKeyEvent* event)
+bool frmFriend::hasUnsavedEntry() const
 {
-    // Escape does not throw away an entry being added; 关闭 is the way out once it is saved.
-    if (event->key() == Qt::Key_Escape && !cmdClose->isEnabled()) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!m_editing)
+        return false;
+    const RecordSet* rs = Adodc->recordset();
+    if (rs->hasPendingChange() || rs->isNewRow())
+        return true;
+    for (const FieldBinding* binding : m_form->bindings())
+        if (binding->isRefused())
+            return true;
+    return false;
+}
+
+void frmFriend::discardEntry()
+{
+    Adodc->recordset()->cancelUpdate();
+    for (FieldBinding* binding : m_form->bindings())
+        binding->show();
 }
 
 void frmFriend::EnableEdit()
@@ -308,6 +321,7 @@ void frmFriend::EnableEdit()
         w->setEnabled(true);
     for (int i = 3; i <= 19; ++i)
         txtFields[i]->setEnabled(true);
+    m_editing = true;
     // Files come and go only while no entry is being written.
     cmdExport->setEnabled(false);
     cmdImport->setEnabled(false);
@@ -320,6 +334,7 @@ void frmFriend::DisableEdit()
         w->setEnabled(false);
     for (int i = 3; i <= 19; ++i)
         txtFields[i]->setEnabled(false);
+    m_editing = false;
     cmdExport->setEnabled(true);
     cmdImport->setEnabled(true);
 }
@@ -418,7 +433,7 @@ void frmFriend::cmdExport_Click()
         notice(tr("通讯录中没有记录,无可导出."));
         return;
     }
-    const QString path = fileDialogs().saveFileName(this, tr("导出名片"), tr("通讯录.vcf"), vcardFilter());
+    const QString path = platform().saveFileName(this, tr("导出名片"), tr("通讯录.vcf"), vcardFilter());
     if (path.isEmpty())
         return;
     QSaveFile file(path);
@@ -434,7 +449,7 @@ void frmFriend::cmdImport_Click()
 {
     if (!m_form->storeRow())
         return;
-    const QString path = fileDialogs().openFileName(this, tr("导入名片"), vcardFilter());
+    const QString path = platform().openFileName(this, tr("导入名片"), vcardFilter());
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();

@@ -18,11 +18,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
     void bindBoxes();
+
+    bool hasUnsavedEntry() const;
+    void discardEntry();
 
     void EnableEdit();
     void DisableEdit();
@@ -54,5 +56,6 @@ private:
     QPushButton* cmdImport = nullptr;
     DataControl* Adodc = nullptr;
     BoundForm* m_form = nullptr;
+    bool m_editing = false;   // from EnableEdit until DisableEdit
     QString m_proposedPinyin; // what the pinyin box was given from the name, until the user types over it
 };

@@ -1,6 +1,5 @@
 #include "DataControl.h"
 #include "DataGrid.h"
-#include "FileDialogs.h"
 #include "PersonalWindows.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
@@ -29,26 +28,6 @@ const QStringList kEditControls{"txtFields(0)",  "txtFields(1)",  "cboSex",     
 const QString kDateChars = QStringLiteral("请输入正确的日期字符('0--9','-').");
 const QString kDigits = QStringLiteral("请输入数字!");
 const QString kDateCheck = QStringLiteral("请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!");
-
-class FakeFileDialogs : public FileDialogs {
-public:
-    FakeFileDialogs() { setFileDialogs(this); }
-    ~FakeFileDialogs() override { setFileDialogs(nullptr); }
-    QString openFileName(QWidget*, const QString& title, const QString&) override
-    {
-        titles << title;
-        return answer;
-    }
-    QString saveFileName(QWidget*, const QString& title, const QString& suggested, const QString&) override
-    {
-        titles << title;
-        suggestions << suggested;
-        return answer;
-    }
-    QString answer;
-    QStringList titles;
-    QStringList suggestions;
-};
 
 } // namespace
 
@@ -527,14 +506,14 @@ private slots:
     {
         addFriends(2);
         open();
-        FakeFileDialogs dialogs;
-        dialogs.answer = m_db->folder() + "/friends.vcf";
+        FakePlatform desktop;
+        desktop.saveAnswer = m_db->folder() + "/friends.vcf";
         click("cmdExport");
-        QCOMPARE(dialogs.suggestions, QStringList({"通讯录.vcf"}));
+        QCOMPARE(desktop.saveRequests, QStringList({"通讯录.vcf"}));
         QCOMPARE(m_boxes->shown().size(), 1);
         QB_COMPARE_BOX(m_boxes->shown().at(0), "已将2位朋友的名片存入“friends.vcf”.", "提示信息", MsgButtons::Ok,
                        MsgIcon::Information);
-        QFile file(dialogs.answer);
+        QFile file(desktop.saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const VCard::ReadResult back = VCard::read(file.readAll());
         QCOMPARE(back.cards.size(), 2);
@@ -547,9 +526,10 @@ private slots:
         addFriends(2);
         const QStringList before = m_db->rows("SELECT * FROM Friend");
         open();
-        FakeFileDialogs dialogs;
-        dialogs.answer = QStringLiteral(QB_PERSONAL_TESTDATA "/other-program.vcf");
+        FakePlatform desktop;
+        desktop.openAnswer = QStringLiteral(QB_PERSONAL_TESTDATA "/other-program.vcf");
         click("cmdImport");
+        QCOMPARE(desktop.openRequests, QStringList({"导入名片"}));
         QCOMPARE(m_boxes->shown().size(), 1);
         QB_COMPARE_BOX(m_boxes->shown().at(0),
                        "已从“other-program.vcf”导入4张名片.\n\n\r有3张名片无法读取,未导入.\n\n\r"
@@ -567,14 +547,69 @@ private slots:
     {
         addFriends(1);
         open();
-        FakeFileDialogs dialogs;
+        FakePlatform desktop;
         click("cmdImport");
         QCOMPARE(m_boxes->shown().size(), 0);
-        dialogs.answer = m_db->folder() + "/missing.vcf";
+        desktop.openAnswer = m_db->folder() + "/missing.vcf";
         click("cmdImport");
         QB_COMPARE_BOX(m_boxes->shown().at(0), "名片文件“missing.vcf”未能读取,请检查后再试!", "提示信息",
                        MsgButtons::Ok, MsgIcon::Stop);
         QCOMPARE(numbersAndNames(), QStringList({"1|人1"}));
+    }
+
+    void closingWhileWritingAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("cancel: stays, nothing stored") << int(MsgAnswer::Cancel) << false << QStringList({"1|人1"});
+        QTest::newRow("no: the new entry is dropped") << int(MsgAnswer::No) << true << QStringList({"1|人1"});
+        QTest::newRow("yes: saved, then closed") << int(MsgAnswer::Yes) << true << QStringList({"1|人1", "2|王五"});
+    }
+    void closingWhileWritingAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, stored);
+        addFriends(1);
+        open();
+        click("cmdAdd");
+        typeText(field(1), QStringLiteral("王五"));
+        // Escape throws nothing away.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        m_boxes->answer(MsgAnswer(answer));
+        m_window->close();
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_boxes->shown().at(0).request.title, QStringLiteral("询问信息"));
+        QCOMPARE(int(m_boxes->shown().at(0).request.buttons), int(MsgButtons::YesNoCancel));
+        QCOMPARE(m_window->isVisible(), !closed);
+        QCOMPARE(numbersAndNames(), stored);
+    }
+
+    void closingWithABirthdayTheFileRefusesKeepsTheWindow()
+    {
+        addFriends(1);
+        open();
+        click("cmdEdit");
+        retype(field(3), QStringLiteral("1970-02-30"));
+        m_boxes->answer(MsgAnswer::Yes);
+        m_window->close();
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QVERIFY(m_boxes->shown().at(1).request.text.startsWith("“出生日期”栏中的“1970-02-30”不是正确的日期"));
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(field(3)->text(), QStringLiteral("1970-02-30"));
+        QCOMPARE(m_db->rows("SELECT Birthday FROM Friend"), QStringList({"1970-01-01"}));
+    }
+
+    void closingUnchangedOrBrowsingDoesNotAsk()
+    {
+        addFriends(1);
+        open();
+        click("cmdEdit");
+        m_window->close();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_boxes->shown().size(), 0);
     }
 
     void transferWaitsWhileAnEntryIsWritten()

@@ -2,6 +2,7 @@
 
 #include "CloseGuard.h"
 #include "DataControl.h"
+#include "KeyFilter.h"
 #include "Messages.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
@@ -51,6 +52,7 @@ RecordForm::RecordForm(DataControl* control, QObject* parent) : QObject(parent),
 
 RecordForm& RecordForm::show(const QString& field, QLineEdit* box, const QString& format)
 {
+    refuseControlCharacters(box);
     return show(field, [box, format](const QVariant& v) { box->setText(vbFormat(v, format)); });
 }
 
@@ -76,11 +78,13 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unli
 
 RecordForm& RecordForm::show(const QString& field, QPlainTextEdit* box)
 {
+    refuseControlCharacters(box);
     return show(field, [box](const QVariant& v) { box->setPlainText(plainText(v)); });
 }
 
 RecordForm& RecordForm::show(const QString& field, QTextEdit* box)
 {
+    refuseControlCharacters(box);
     return show(field, [box](const QVariant& v) { box->setPlainText(plainText(v)); });
 }
 
@@ -105,6 +109,8 @@ RecordForm& RecordForm::editControls(const QList<QWidget*>& controls)
 
 RecordForm& RecordForm::write(const QString& field, QWidget* box)
 {
+    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QTextEdit*>(box) || qobject_cast<QPlainTextEdit*>(box))
+        refuseControlCharacters(box);
     return write(field, std::function<QVariant()>{}, box);
 }
 

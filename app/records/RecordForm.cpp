@@ -16,6 +16,9 @@
 
 namespace {
 
+// Marks the item a list shows for a stored text that is not one of its own.
+constexpr int kUnlistedRole = Qt::UserRole + 71;
+
 QString boxText(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
@@ -60,6 +63,10 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unli
 {
     return show(field, [box, unlisted](const QVariant& v) {
         const QString text = plainText(v);
+        // The extra item of the previous row goes.
+        for (int i = box->count() - 1; i >= 0; --i)
+            if (box->itemData(i, kUnlistedRole).toBool() && box->itemText(i) != text)
+                box->removeItem(i);
         if (text.trimmed().isEmpty()) {
             box->setCurrentIndex(-1);
             if (box->isEditable())
@@ -73,6 +80,11 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unli
             box->setEditText(text);
         else if (unlisted == Unlisted::ShowEmpty)
             box->setCurrentIndex(-1);
+        else if (unlisted == Unlisted::ShowValue) {
+            box->addItem(text);
+            box->setItemData(box->count() - 1, true, kUnlistedRole);
+            box->setCurrentIndex(box->count() - 1);
+        }
     });
 }
 

@@ -58,6 +58,8 @@ QComboBox* inputAid(const char* name)
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setEditText(kInputAid);
+    list->setMinimumContentsLength(5);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return list;
 }
 
@@ -118,6 +120,7 @@ void frmFriend::buildControls()
 
     const int charWidth = txtFields[1]->fontMetrics().horizontalAdvance(QStringLiteral("国"));
     txtFields[0]->setMaximumWidth(charWidth * 4);
+    txtFields[3]->setMaximumWidth(charWidth * 8);
 
     // Who the friend is.
     auto* frameBasicIn = named(new QGroupBox(tr("基本信息")), "frameBasicIn");
@@ -129,8 +132,9 @@ void frmFriend::buildControls()
     relation->addWidget(txtFields[12], 1);
     relation->addWidget(cboRe);
     auto* birthday = new QHBoxLayout;
-    birthday->addWidget(txtFields[3], 1);
+    birthday->addWidget(txtFields[3]);
     birthday->addWidget(Label1);
+    birthday->addStretch(1);
     basic->addWidget(fieldLabel("lblLabels(0)", tr("编号："), txtFields[0]), 0, 0);
     basic->addWidget(txtFields[0], 0, 1, Qt::AlignLeft);
     basic->addWidget(fieldLabel("lblLabels(1)", tr("姓名："), txtFields[1]), 0, 2);
@@ -220,6 +224,7 @@ void frmFriend::buildControls()
     layout->addLayout(buttons);
     layout->addWidget(Adodc);
     layout->addLayout(transfer);
+    layout->addStretch(1);
 
     QWidget* order[] = {txtFields[0],  txtFields[1],  cboSex,        txtFields[3],  txtFields[4],
                         cboNa,         txtSpellName,  txtFields[12], cboRe,         txtFields[11],
@@ -251,7 +256,7 @@ void frmFriend::buildControls()
     connect(cmdExport, &QPushButton::clicked, this, &frmFriend::cmdExport_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmFriend::cmdImport_Click);
 
-    resize(760, 520);
+    resize(760, 440);
 }
 
 void frmFriend::bindBoxes()

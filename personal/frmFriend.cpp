@@ -391,14 +391,10 @@ void frmFriend::cmdClear_Click()
 
 void frmFriend::cmdDelete_Click()
 {
-    RecordSet* rs = Adodc->recordset();
-    if (rs->recordCount() == 0) {
-        guardedDelete(Adodc);
-        return;
-    }
     guardedDelete(Adodc);
     // Past the end (after the end-of-file message, or having deleted the last row), the last row
     // becomes current.
+    RecordSet* rs = Adodc->recordset();
     if (!rs->hasCurrent() && rs->recordCount() > 0)
         rs->moveLast();
 }

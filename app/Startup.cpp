@@ -12,7 +12,12 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 
+#include "AltKeyGuard.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 // Feature folders that join the build later register their windows the same way.
@@ -75,11 +80,33 @@ void Startup::registerWindows()
 #endif
 }
 
+bool Startup::prepareApplication()
+{
+    // No display name: on Linux Qt appends it to every window title ("登录 — 云笺百事"), and a
+    // narrow message box then loses its own title word. The desktop knows the program by its
+    // name, its desktop file and its icon.
+    QApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
+    QApplication::setWindowIcon(AppIcons::ownIcon(QStringLiteral("quillbox")));
+    AltKeyGuard::install();
+    // Qt's own texts (a text box's menu, the buttons of the file and print dialogs) in Chinese.
+    static QTranslator* qtTexts = nullptr;
+    if (qtTexts)
+        return true;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
+}
+
 int Startup::run(QApplication& app)
 {
-    QApplication::setApplicationName(QStringLiteral("Quillbox"));
-    QApplication::setApplicationDisplayName(kAppTitle);
-    QApplication::setWindowIcon(AppIcons::ownIcon(QStringLiteral("quillbox")));
+    prepareApplication();
     // The log-in and the splash close before the main window shows; that is not the end.
     QApplication::setQuitOnLastWindowClosed(false);
     AppPaths::enterWorkingFolder();

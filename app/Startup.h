@@ -5,6 +5,9 @@ class QApplication;
 // The program's entry: working folder, database file, log-in, splash, main window.
 namespace Startup {
 int run(QApplication& app);
+// The program's name and icon, Qt's own texts in Chinese, the keyboard guards; false when Qt's
+// Chinese texts are missing (the program still runs).
+bool prepareApplication();
 // Registers every window kind the build has with the window host.
 void registerWindows();
 } // namespace Startup

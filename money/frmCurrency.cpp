@@ -66,7 +66,8 @@ frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
         .show(QStringLiteral("OutIn"),
               [this](const QVariant& v) { (v.toString().trimmed() == kIncome ? opnIn : opnOut)->setChecked(true); })
         .show(QStringLiteral("Item"), txtItem, QString())
-        .show(QStringLiteral("Class"), cboClass)
+        // A class word not in the list (written by an import) is shown and saved back as it is.
+        .show(QStringLiteral("Class"), cboClass, RecordForm::Unlisted::ShowValue)
         .show(QStringLiteral("Date"), txtDate)
         .show(QStringLiteral("Fee"), txtFee, QString())
         .editControls({txtDate, txtItem, cboClass, txtFee, Frame1, cmdClear, cmdSave})

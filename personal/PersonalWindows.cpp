@@ -4,6 +4,8 @@
 #include "WindowHost.h"
 #include "frmBill.h"
 #include "frmDiary.h"
+#include "frmFriList.h"
+#include "frmFriend.h"
 #include "frmFwebsite.h"
 #include "frmUseTele.h"
 #include "rptFriend.h"
@@ -18,4 +20,6 @@ void registerPersonalWindows()
     host.registerWindow(QStringLiteral("rptUseTele"), [] { return ReportWindow::open(rptUseTeleLayout()); });
     host.registerWindow(QStringLiteral("frmFwebsite"), [] { return new frmFwebsite; });
     host.registerWindow(QStringLiteral("frmUseTele"), [] { return new frmUseTele; });
+    host.registerWindow(QStringLiteral("frmFriend"), [] { return new frmFriend; });
+    host.registerWindow(QStringLiteral("frmFriList"), [] { return new frmFriList; });
 }

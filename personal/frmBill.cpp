@@ -66,9 +66,9 @@ frmBill::frmBill(QWidget* parent) : QDialog(parent)
     for (QComboBox* list : {cboTag, cboIfReturn, cboIfAsk})
         list->setCurrentIndex(-1);
 
-    // Save writes every box back, so a box never keeps another row's value: a null field or a
-    // choice not in the list shows empty.
-    const auto unlisted = RecordForm::Unlisted::ShowEmpty;
+    // Save writes every box back, so a box never keeps another row's value: a null field shows
+    // empty, and a choice not in the list shows as it is stored.
+    const auto unlisted = RecordForm::Unlisted::ShowValue;
     m_form = new RecordForm(Adodc1, this);
     m_form->show(QStringLiteral("No"), txtFields[0], QString())
         .show(QStringLiteral("Name"), txtFields[1], QString())

@@ -21,7 +21,8 @@ bool EntryCheck::check()
     }
     m_checking = true;
     notice(m_message);
-    m_box->setFocus();
+    if (m_refocus)
+        m_box->setFocus();
     m_checking = false;
     return false;
 }

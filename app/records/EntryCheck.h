@@ -18,6 +18,8 @@ public:
 
     // Runs the check as leaving the box does; true when the text passed.
     bool check();
+    // Whether a failed check puts the focus back into the box (it does unless a window says not).
+    void setRefocus(bool refocus) { m_refocus = refocus; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +30,7 @@ private:
     QString m_message;
     std::function<void()> m_onValid;
     bool m_checking = false;
+    bool m_refocus = true;
 };
 
 // Year-month-day with a four-digit year; an empty text is not a date.

@@ -1,6 +1,7 @@
 #include "FieldBinding.h"
 
 #include "DataControl.h"
+#include "KeyFilter.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
 
@@ -11,6 +12,7 @@
 FieldBinding::FieldBinding(DataControl* control, QLineEdit* box, const QString& field, const QString& format)
     : QObject(box), m_control(control), m_box(box), m_field(field), m_format(format)
 {
+    refuseControlCharacters(box);
     connect(control, &DataControl::moveComplete, this, &FieldBinding::show);
     connect(box, &QLineEdit::textEdited, this, &FieldBinding::write);
     show();
@@ -27,6 +29,7 @@ FieldBinding::FieldBinding(DataControl* control, QComboBox* box, const QString& 
 FieldBinding::FieldBinding(DataControl* control, QPlainTextEdit* box, const QString& field)
     : QObject(box), m_control(control), m_box(box), m_field(field)
 {
+    refuseControlCharacters(box);
     connect(control, &DataControl::moveComplete, this, &FieldBinding::show);
     connect(box, &QPlainTextEdit::textChanged, this, [this, box] { write(box->toPlainText()); });
     show();

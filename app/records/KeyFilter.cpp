@@ -2,13 +2,24 @@
 
 #include "Messages.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace KeyRules {
-const KeyRule Digit{QStringLiteral("0123456789."), QStringLiteral("请输入数字!")};
+const KeyRule Digit{QStringLiteral("0123456789."), QStringLiteral("请输入数字!"), true};
 const KeyRule Date{QStringLiteral("0123456789-"), QStringLiteral("请输入正确的日期字符('0--9','-').")};
 const KeyRule Telephone{QStringLiteral("0123456789();,-"), QStringLiteral("请输入数字!")};
 const KeyRule MonthFrom{QStringLiteral("0123456789"), QStringLiteral("请输入正确的月份.")};
@@ -16,21 +27,20 @@ const KeyRule MonthTo{QStringLiteral("0123456789"), QStringLiteral("请输入正
 const KeyRule Year{QStringLiteral("0123456789"), QStringLiteral("请输入正确的年份字符('0--9').")};
 const KeyRule Time{QStringLiteral("0123456789- :"), QStringLiteral("请输入正确的时间字符(空格,'0--9','-',':').")};
 const KeyRule NumberList{QStringLiteral("0123456789.,"), QStringLiteral("请输入数字!")};
+const KeyRule Text{QString(), QStringLiteral("输入的内容含有控制字符,不能接受!")};
 } // namespace KeyRules
 
 namespace {
 
 constexpr int kBackspace = 8;
 
-constexpr int kDelete = 0x7f;
-
-// Keys that type nothing: navigation, Enter, Tab, Escape, Delete and shortcuts.
-bool typesNothing(const QString& text)
+// Control characters have no place in a box's text; tab and line breaks do.
+bool isControl(QChar c)
 {
-    if (text.isEmpty())
-        return true;
-    const QChar c = text.at(0);
-    return text.size() == 1 && ((c.unicode() < 0x20 && c.unicode() != kBackspace) || c.unicode() == kDelete);
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\r')
+        return false;
+    return u < 0x20 || (u >= 0x7f && u < 0xa0);
 }
 
 class KeySwallower : public QObject {
@@ -60,39 +70,172 @@ int filterKey(int keyAscii, const KeyRule& rule)
 }
 
 KeyFilter::KeyFilter(QWidget* box, KeyRule rule, bool refocus)
-    : QObject(box), m_box(box), m_rule(std::move(rule)), m_refocus(refocus)
+    : QObject(box), m_box(box), m_editor(box), m_rule(std::move(rule)), m_refocus(refocus)
 {
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    box->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        m_editor = combo->lineEdit();
+    // A box for digits and signs has nothing to gain from an input method.
+    if (!m_rule.allowed.isEmpty()) {
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    m_editor->installEventFilter(this);
+    // The multi-line boxes take mouse events and drops on their viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_editor.data()))
+        area->viewport()->installEventFilter(this);
+}
+
+QString KeyFilter::insertedText(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    if (text.isEmpty())
+        return QString();
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
+        return QString();
+    const QChar c = text.at(0);
+    if (c.isPrint() || c.category() == QChar::Other_Format || c.category() == QChar::Other_PrivateUse ||
+        (c.isHighSurrogate() && text.size() > 1))
+        return text;
+    return QString();
+}
+
+bool KeyFilter::passes(const QString& inserted, const QString& result) const
+{
+    for (const QChar c : inserted) {
+        if (isControl(c))
+            return false;
+        if (!m_rule.allowed.isEmpty() && !m_rule.allowed.contains(c))
+            return false;
+    }
+    return !m_rule.onePoint || result.count(u'.') <= 1;
+}
+
+QString KeyFilter::resultOf(const QString& inserted) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+        QString text = line->text();
+        if (line->hasSelectedText())
+            return text.replace(line->selectionStart(), line->selectedText().size(), inserted);
+        return text.insert(line->cursorPosition(), inserted);
+    }
+    return inserted;
 }
 
 bool KeyFilter::accept(const QString& typed)
 {
-    for (const QChar c : typed) {
-        if (filterKey(c.unicode(), m_rule) == 0) {
-            if (m_refocus)
-                m_box->setFocus();
-            return false;
-        }
+    return accept(typed, resultOf(typed));
+}
+
+bool KeyFilter::accept(const QString& inserted, const QString& result)
+{
+    if (passes(inserted, result))
+        return true;
+    notice(m_rule.message);
+    if (m_refocus && m_editor)
+        m_editor->setFocus();
+    return false;
+}
+
+bool KeyFilter::editable() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
+        return !line->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(m_editor.data()))
+        return !rich->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor.data()))
+        return !plain->isReadOnly();
+    return false;
+}
+
+void KeyFilter::paste()
+{
+    if (!editable() || !accept(QApplication::clipboard()->text()))
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
+        line->paste();
+    else if (auto* rich = qobject_cast<QTextEdit*>(m_editor.data()))
+        rich->paste();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor.data()))
+        plain->paste();
+}
+
+bool KeyFilter::showContextMenu(const QContextMenuEvent* event)
+{
+    QMenu* menu = nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
+        menu = line->createStandardContextMenu();
+    else if (auto* rich = qobject_cast<QTextEdit*>(m_editor.data()))
+        menu = rich->createStandardContextMenu(event->pos());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor.data()))
+        menu = plain->createStandardContextMenu(event->pos());
+    if (!menu)
+        return false;
+    // The menu's Paste goes through the rule like a typed key.
+    // Qt names it "edit-paste" in newer versions; all of them show its key after a tab.
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKey))
+            continue;
+        action->disconnect(m_editor);
+        connect(action, &QAction::triggered, this, &KeyFilter::paste);
     }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
     return true;
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_box || event->type() != QEvent::KeyPress)
+    if (!m_editor || (watched != m_editor && watched->parent() != m_editor))
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) && editable()) {
+            paste();
+            return true;
+        }
+        const QString inserted = insertedText(key);
+        return !inserted.isEmpty() && !accept(inserted);
+    }
+    case QEvent::InputMethod: {
+        const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+        return !commit.isEmpty() && !accept(commit);
+    }
+    case QEvent::ContextMenu:
+        return showContextMenu(static_cast<QContextMenuEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the mouse selection where the desktop has one.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && editable() &&
+            QApplication::clipboard()->supportsSelection())
+            return !accept(QApplication::clipboard()->text(QClipboard::Selection));
         return false;
-    if (typesNothing(key->text()))
+    case QEvent::Drop: {
+        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+        if (data && data->hasText() && !accept(data->text())) {
+            event->ignore();
+            return true;
+        }
         return false;
-    return !accept(key->text());
+    }
+    default:
+        return false;
+    }
 }
 
 KeyFilter* installKeyFilter(QWidget* box, const KeyRule& rule, bool refocus)
 {
     return new KeyFilter(box, rule, refocus);
+}
+
+void refuseControlCharacters(QWidget* box)
+{
+    // Any filter refuses control characters; a box with one needs no other. (A filter installed
+    // later sees the keys first and judges them by its own rule.)
+    if (!box || box->findChild<KeyFilter*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    installKeyFilter(box, KeyRules::Text, true);
 }
 
 void swallowKeys(QWidget* box)

@@ -48,6 +48,11 @@ public:
         return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     }
 
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
     QString logonName() const override
     {
         QString name = qEnvironmentVariable("USER");

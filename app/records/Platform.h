@@ -23,6 +23,8 @@ public:
     // Asks where to save a file (a save dialog starting at `suggested`); empty when cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
                                  const QString& filter) = 0;
+    // Asks which file to read (an open dialog); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString logonName() const = 0;
     // The desktop's system-information program, or an empty text when none is installed.
     virtual QString systemInfoProgram() const = 0;

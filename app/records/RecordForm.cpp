@@ -2,6 +2,7 @@
 
 #include "CloseGuard.h"
 #include "DataControl.h"
+#include "KeyFilter.h"
 #include "Messages.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
@@ -14,6 +15,9 @@
 #include <QTextEdit>
 
 namespace {
+
+// Marks the item a list shows for a stored text that is not one of its own.
+constexpr int kUnlistedRole = Qt::UserRole + 71;
 
 QString boxText(const QWidget* box)
 {
@@ -51,6 +55,7 @@ RecordForm::RecordForm(DataControl* control, QObject* parent) : QObject(parent),
 
 RecordForm& RecordForm::show(const QString& field, QLineEdit* box, const QString& format)
 {
+    refuseControlCharacters(box);
     return show(field, [box, format](const QVariant& v) { box->setText(vbFormat(v, format)); });
 }
 
@@ -58,6 +63,10 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unli
 {
     return show(field, [box, unlisted](const QVariant& v) {
         const QString text = plainText(v);
+        // The extra item of the previous row goes.
+        for (int i = box->count() - 1; i >= 0; --i)
+            if (box->itemData(i, kUnlistedRole).toBool() && box->itemText(i) != text)
+                box->removeItem(i);
         if (text.trimmed().isEmpty()) {
             box->setCurrentIndex(-1);
             if (box->isEditable())
@@ -71,16 +80,23 @@ RecordForm& RecordForm::show(const QString& field, QComboBox* box, Unlisted unli
             box->setEditText(text);
         else if (unlisted == Unlisted::ShowEmpty)
             box->setCurrentIndex(-1);
+        else if (unlisted == Unlisted::ShowValue) {
+            box->addItem(text);
+            box->setItemData(box->count() - 1, true, kUnlistedRole);
+            box->setCurrentIndex(box->count() - 1);
+        }
     });
 }
 
 RecordForm& RecordForm::show(const QString& field, QPlainTextEdit* box)
 {
+    refuseControlCharacters(box);
     return show(field, [box](const QVariant& v) { box->setPlainText(plainText(v)); });
 }
 
 RecordForm& RecordForm::show(const QString& field, QTextEdit* box)
 {
+    refuseControlCharacters(box);
     return show(field, [box](const QVariant& v) { box->setPlainText(plainText(v)); });
 }
 
@@ -105,6 +121,8 @@ RecordForm& RecordForm::editControls(const QList<QWidget*>& controls)
 
 RecordForm& RecordForm::write(const QString& field, QWidget* box)
 {
+    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QTextEdit*>(box) || qobject_cast<QPlainTextEdit*>(box))
+        refuseControlCharacters(box);
     return write(field, std::function<QVariant()>{}, box);
 }
 

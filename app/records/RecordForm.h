@@ -25,8 +25,10 @@ class QTextEdit;
 class RecordForm : public QObject {
     Q_OBJECT
 public:
-    // What a drop-down list shows for a stored text that is not one of its items.
-    enum class Unlisted { KeepChoice, ShowEmpty };
+    // What a drop-down list shows for a stored text that is not one of its items: the previous
+    // choice, nothing, or the text itself as an extra item until another row is shown (so that a
+    // Save writes it back unchanged).
+    enum class Unlisted { KeepChoice, ShowEmpty, ShowValue };
 
     explicit RecordForm(DataControl* control, QObject* parent = nullptr);
 

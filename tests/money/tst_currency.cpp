@@ -7,6 +7,8 @@
 #include "WindowHost.h"
 #include "frmCurrency.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -330,6 +332,45 @@ private slots:
         QTest::keyClicks(list, "xy");
         QCOMPARE(list->currentText(), before);
         QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // A class word another window wrote is shown, and kept when the row is edited and saved.
+    void unlistedClassIsKept()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES ('2003-01-04', '支出', '书', "
+                   "'学习类', 2, 30)");
+        open();
+        child<DataControl>("Adodc")->recordset()->moveNext();
+        QCOMPARE(child<QComboBox>("cboClass")->currentText(), QStringLiteral("学习类"));
+        m_boxes->answer(MsgAnswer::Yes);
+        auto* grid = child<DataGrid>("DgCurency");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 3)).center());
+        child<QLineEdit>("txtItem")->setText("词典");
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Item, Class FROM Curency ORDER BY No"),
+                 (QStringList{"工资|餐饮类", "词典|学习类"}));
+        child<DataControl>("Adodc")->recordset()->moveFirst();
+        QCOMPARE(child<QComboBox>("cboClass")->currentText(), QStringLiteral("餐饮类"));
+        QCOMPARE(child<QComboBox>("cboClass")->count(), 7);
+    }
+
+    // Nothing reaches the amount box past its filter: not Alt with a letter, not a paste.
+    void amountBoxTakesOnlyANumber()
+    {
+        open();
+        click("cmdAdd");
+        auto* fee = child<QLineEdit>("txtFee");
+        QTest::keyClicks(fee, "12.50");
+        QTest::keyClick(fee, Qt::Key_A, Qt::AltModifier);
+        QApplication::clipboard()->setText("12元");
+        QTest::keyClick(fee, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(fee, Qt::Key_Period);
+        QCOMPARE(fee->text(), QStringLiteral("12.50"));
+        QCOMPARE(m_boxes->texts(), (QStringList{"请输入数字!", "请输入数字!", "请输入数字!"}));
+        child<QLineEdit>("txtItem")->setText("午饭");
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT Item, Fee FROM Curency"), QStringList{"午饭|12.5"});
     }
 
     void keyFiltersRefocus_data()

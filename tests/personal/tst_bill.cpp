@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(state(), adding ? QStringLiteral("adding") : QStringLiteral("editing"));
     }
 
-    void blankOrUnknownChoicesShowEmpty()
+    void blankChoicesShowEmptyUnknownOnesAsStored()
     {
         addLoans(1);
         m_db->exec("INSERT INTO Bill (No, Name, Tag, IfReturn) VALUES (2, '乙', ' ', 'Y')");
@@ -553,10 +553,17 @@ private slots:
         QCOMPARE(shown(), QStringLiteral("1|人1|借出|100|2003-01-01|备注1|未还|是"));
         control()->recordset()->moveNext();
         // Nothing of the first loan stays in the boxes: Save would write it into this one.
-        QCOMPARE(shown(), QStringLiteral("2|乙||||||"));
+        QCOMPARE(shown(), QStringLiteral("2|乙|||||Y|"));
         QCOMPARE(child<QComboBox>("cboTag")->currentIndex(), -1);
+        // Edited and saved, the unknown choice is written back as it was.
+        m_boxes->answer(MsgAnswer::Yes);
+        doubleClickRow(1);
+        field(1)->setText("乙乙");
+        click("cmdSave");
+        QCOMPARE(m_db->scalar("SELECT IfReturn FROM Bill WHERE No=2").toString(), QStringLiteral("Y"));
         control()->recordset()->moveNext();
         QCOMPARE(shown(), QStringLiteral("3|丙|借入|||||"));
+        QCOMPARE(child<QComboBox>("cboIfReturn")->count(), 2); // the extra item has gone
     }
 
     void escapeClosesOnlyWhileBrowsing()

@@ -1,3 +1,4 @@
+#include "AltKeyGuard.h"
 #include "DataControl.h"
 #include "EntryCheck.h"
 #include "KeyFilter.h"
@@ -6,9 +7,16 @@
 #include "RecordSet.h"
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTextEdit>
 
 Q_DECLARE_METATYPE(KeyRule)
 
@@ -45,21 +53,38 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString digits = QStringLiteral("请输入数字!");
         const QString dates = QStringLiteral("请输入正确的日期字符('0--9','-').");
-        QTest::newRow("digit: number") << KeyRules::Digit << "12.5" << "12.5" << QString();
-        QTest::newRow("digit: letter after 12") << KeyRules::Digit << "12a" << "12" << digits;
-        QTest::newRow("digit: no dash") << KeyRules::Digit << "-" << "" << digits;
-        QTest::newRow("date: dashes") << KeyRules::Date << "2003-1-5" << "2003-1-5" << QString();
-        QTest::newRow("date: no point") << KeyRules::Date << "2003." << "2003" << dates;
-        QTest::newRow("telephone") << KeyRules::Telephone << "(010)1234-5;6,7" << "(010)1234-5;6,7" << QString();
-        QTest::newRow("telephone: letter") << KeyRules::Telephone << "1x" << "1" << digits;
-        QTest::newRow("month from") << KeyRules::MonthFrom << "2003-" << "2003" << "请输入正确的月份.";
-        QTest::newRow("month to") << KeyRules::MonthTo << "2003-" << "2003" << "请输入正确的月份字符('0--9').";
-        QTest::newRow("year") << KeyRules::Year << "20a" << "20" << "请输入正确的年份字符('0--9').";
-        QTest::newRow("time") << KeyRules::Time << "1959-02-08 15:02:08" << "1959-02-08 15:02:08" << QString();
-        QTest::newRow("time: letter") << KeyRules::Time << "1x" << "1"
+        QTest::newRow("digit: number") << KeyRules::Digit << "12.5"
+                                       << "12.5" << QString();
+        QTest::newRow("digit: letter after 12") << KeyRules::Digit << "12a"
+                                                << "12" << digits;
+        QTest::newRow("digit: no dash") << KeyRules::Digit << "-"
+                                        << "" << digits;
+        QTest::newRow("date: dashes") << KeyRules::Date << "2003-1-5"
+                                      << "2003-1-5" << QString();
+        QTest::newRow("date: no point") << KeyRules::Date << "2003."
+                                        << "2003" << dates;
+        QTest::newRow("telephone") << KeyRules::Telephone << "(010)1234-5;6,7"
+                                   << "(010)1234-5;6,7" << QString();
+        QTest::newRow("telephone: letter") << KeyRules::Telephone << "1x"
+                                           << "1" << digits;
+        QTest::newRow("month from") << KeyRules::MonthFrom << "2003-"
+                                    << "2003"
+                                    << "请输入正确的月份.";
+        QTest::newRow("month to") << KeyRules::MonthTo << "2003-"
+                                  << "2003"
+                                  << "请输入正确的月份字符('0--9').";
+        QTest::newRow("year") << KeyRules::Year << "20a"
+                              << "20"
+                              << "请输入正确的年份字符('0--9').";
+        QTest::newRow("time") << KeyRules::Time << "1959-02-08 15:02:08"
+                              << "1959-02-08 15:02:08" << QString();
+        QTest::newRow("time: letter") << KeyRules::Time << "1x"
+                                      << "1"
                                       << "请输入正确的时间字符(空格,'0--9','-',':').";
-        QTest::newRow("number list") << KeyRules::NumberList << "1.5,2" << "1.5,2" << QString();
-        QTest::newRow("number list: dash") << KeyRules::NumberList << "1-" << "1" << digits;
+        QTest::newRow("number list") << KeyRules::NumberList << "1.5,2"
+                                     << "1.5,2" << QString();
+        QTest::newRow("number list: dash") << KeyRules::NumberList << "1-"
+                                           << "1" << digits;
     }
     void keyFilters()
     {
@@ -95,6 +120,171 @@ private slots:
         QCOMPARE(filterKey(8, KeyRules::Digit), 8);
         QCOMPARE(filterKey('7', KeyRules::Digit), int('7'));
         QCOMPARE(filterKey('x', KeyRules::Digit), 0);
+    }
+
+    // A key is judged by the text it inserts, whatever modifiers are held.
+    void keysWithModifiers_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Alt+A types a") << int(Qt::Key_A) << int(Qt::AltModifier) << "a"
+                                       << "12.50" << true;
+        QTest::newRow("Alt+Shift+A types A") << int(Qt::Key_A) << int(Qt::AltModifier | Qt::ShiftModifier) << "A"
+                                             << "12.50" << true;
+        QTest::newRow("Alt+5 types 5") << int(Qt::Key_5) << int(Qt::AltModifier) << "5"
+                                       << "12.505" << false;
+        QTest::newRow("Alt+point: a second point") << int(Qt::Key_Period) << int(Qt::AltModifier) << "."
+                                                   << "12.50" << true;
+        QTest::newRow("Ctrl+A selects") << int(Qt::Key_A) << int(Qt::ControlModifier) << "a"
+                                        << "12.50" << false;
+        QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7"
+                                  << "12.507" << false;
+        QTest::newRow("NUL") << int(Qt::Key_unknown) << 0 << QString(QChar(0)) << "12.50" << false;
+    }
+    void keysWithModifiers()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(bool, refused);
+        QLineEdit box;
+        installKeyFilter(&box, KeyRules::Digit);
+        QTest::keyClicks(&box, "12.50");
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        if (box.hasSelectedText())
+            box.deselect();
+        QCOMPARE(box.text(), kept);
+        QCOMPARE(m_boxes->texts(), refused ? QStringList{"请输入数字!"} : QStringList());
+    }
+
+    // Pasted and input-method text go through the same rule, refused whole with its message.
+    void pastedAndCommittedText_data()
+    {
+        QTest::addColumn<KeyRule>("rule");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        const QString digits = QStringLiteral("请输入数字!");
+        const QString control = KeyRules::Text.message;
+        QTest::newRow("Ctrl+V 12元") << KeyRules::Digit << "keys"
+                                     << ""
+                                     << "12元"
+                                     << "" << digits;
+        QTest::newRow("Ctrl+V 12.5") << KeyRules::Digit << "keys"
+                                     << ""
+                                     << "12.5"
+                                     << "12.5" << QString();
+        QTest::newRow("Shift+Insert 1a") << KeyRules::Digit << "insert"
+                                         << "7"
+                                         << "1a"
+                                         << "7" << digits;
+        QTest::newRow("menu 12元") << KeyRules::Digit << "menu"
+                                   << ""
+                                   << "12元"
+                                   << "" << digits;
+        QTest::newRow("menu 2003-01-05") << KeyRules::Date << "menu"
+                                         << ""
+                                         << "2003-01-05"
+                                         << "2003-01-05" << QString();
+        QTest::newRow("paste a second point") << KeyRules::Digit << "keys"
+                                              << "1.5"
+                                              << "0.2"
+                                              << "1.5" << digits;
+        QTest::newRow("input method 12元") << KeyRules::Digit << "commit"
+                                           << "3"
+                                           << "12元"
+                                           << "3" << digits;
+        QTest::newRow("input method 你好") << KeyRules::Text << "commit"
+                                           << ""
+                                           << "你好"
+                                           << "你好" << QString();
+        QTest::newRow("input method NUL") << KeyRules::Text << "commit"
+                                          << "a" << QString("b") + QChar(0) << "a" << control;
+        QTest::newRow("paste NUL") << KeyRules::Text << "keys"
+                                   << "" << QString("x") + QChar(0) + "y"
+                                   << "" << control;
+        QTest::newRow("paste form feed") << KeyRules::Text << "menu"
+                                         << ""
+                                         << "x\fy"
+                                         << "" << control;
+        QTest::newRow("paste tab and line") << KeyRules::Text << "keys"
+                                            << ""
+                                            << "x\ty"
+                                            << "x\ty" << QString();
+    }
+    void pastedAndCommittedText()
+    {
+        QFETCH(KeyRule, rule);
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        QLineEdit box;
+        installKeyFilter(&box, rule);
+        box.setText(before);
+        QApplication::clipboard()->setText(text);
+        if (how == "keys") {
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "insert") {
+            QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == "menu") {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(&box, &menu);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            QAction* paste = nullptr;
+            for (QAction* action : popup->actions())
+                if (action->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                    paste = action;
+            QVERIFY(paste);
+            paste->trigger();
+            popup->close();
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(&box, &commit);
+        }
+        QCOMPARE(box.text(), after);
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes->shown().isEmpty());
+        } else {
+            QCOMPARE(m_boxes->shown().size(), 1);
+            QB_COMPARE_BOX(m_boxes->shown().at(0), message, "提示信息", MsgButtons::Ok, MsgIcon::Information);
+        }
+    }
+
+    void multiLineBoxesRefuseControlCharacters()
+    {
+        QTextEdit box;
+        refuseControlCharacters(&box);
+        QApplication::clipboard()->setText(QString("a") + QChar(0) + "b");
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.toPlainText(), QString());
+        QCOMPARE(m_boxes->texts(), QStringList{KeyRules::Text.message});
+        QApplication::clipboard()->setText("第一行\n第二行");
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.toPlainText(), QStringLiteral("第一行\n第二行"));
+        QCOMPARE(m_boxes->shown().size(), 1);
+    }
+
+    // Alt with a letter that is no access key types nothing anywhere.
+    void altLettersTypeNothing()
+    {
+        AltKeyGuard::install();
+        QLineEdit password;
+        password.setEchoMode(QLineEdit::Password);
+        QTest::keyClicks(&password, "ab");
+        QTest::keyClick(&password, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(&password, Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(password.text(), QStringLiteral("ab"));
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     void swallowedBoxesIgnoreTyping()
@@ -135,8 +325,7 @@ private slots:
         QCOMPARE(followUps, valid ? 1 : 0);
         if (!valid) {
             QCOMPARE(m_boxes->shown().size(), 1);
-            QB_COMPARE_BOX(m_boxes->shown().at(0), kDateCheckMessage, "提示信息", MsgButtons::Ok,
-                           MsgIcon::Information);
+            QB_COMPARE_BOX(m_boxes->shown().at(0), kDateCheckMessage, "提示信息", MsgButtons::Ok, MsgIcon::Information);
         }
     }
 
@@ -243,11 +432,14 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("current");
-        QTest::newRow("row 2 of 4") << 4 << 1 << QStringList{"1|人1", "2|人3", "3|人4"} << "记录：2" << "人3";
-        QTest::newRow("row 3 of 6") << 6 << 2 << QStringList{"1|人1", "2|人2", "3|人4", "4|人5", "5|人6"}
-                                    << "记录：3" << "人4";
-        QTest::newRow("the last row") << 4 << 3 << QStringList{"1|人1", "2|人2", "3|人3"} << "记录末" << "";
-        QTest::newRow("the only row") << 1 << 0 << QStringList{} << "无记录" << "";
+        QTest::newRow("row 2 of 4") << 4 << 1 << QStringList{"1|人1", "2|人3", "3|人4"} << "记录：2"
+                                    << "人3";
+        QTest::newRow("row 3 of 6") << 6 << 2 << QStringList{"1|人1", "2|人2", "3|人4", "4|人5", "5|人6"} << "记录：3"
+                                    << "人4";
+        QTest::newRow("the last row") << 4 << 3 << QStringList{"1|人1", "2|人2", "3|人3"} << "记录末"
+                                      << "";
+        QTest::newRow("the only row") << 1 << 0 << QStringList{} << "无记录"
+                                      << "";
     }
     void guardedDeleteRenumbers()
     {
@@ -290,8 +482,7 @@ private slots:
     {
         m_boxes->answer(MsgAnswer::Yes);
         QVERIFY(editPrompt());
-        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo,
-                       MsgIcon::Question);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo, MsgIcon::Question);
     }
 
     void showRecordCopiesFieldByField()
@@ -344,9 +535,9 @@ private slots:
         QCOMPARE(name.text(), QStringLiteral("乙"));
         QCOMPARE(money.text(), QString()); // null: empty, not the first row's amount
         QCOMPARE(date.text(), QString());
-        QCOMPARE(missing.text(), QStringLiteral("原样")); // a field that cannot be read is skipped
+        QCOMPARE(missing.text(), QStringLiteral("原样"));     // a field that cannot be read is skipped
         QCOMPARE(kept.currentText(), QStringLiteral("已还")); // unlisted: the list keeps its choice
-        QCOMPARE(emptied.currentIndex(), -1);                // or shows nothing
+        QCOMPARE(emptied.currentIndex(), -1);                 // or shows nothing
         control.recordset()->addNew();
         QCOMPARE(control.caption(), QStringLiteral("记录：3"));
         QCOMPARE(name.text(), QStringLiteral("乙")); // a new row: the boxes keep what they showed

@@ -165,6 +165,12 @@ QString FakePlatform::saveFileName(QWidget*, const QString&, const QString& sugg
     return saveAnswer;
 }
 
+QString FakePlatform::openFileName(QWidget*, const QString& title, const QString&)
+{
+    openRequests << title;
+    return openAnswer;
+}
+
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {

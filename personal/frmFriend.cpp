@@ -1,0 +1,485 @@
+#include "frmFriend.h"
+
+#include "BoundForm.h"
+#include "CloseGuard.h"
+#include "DataControl.h"
+#include "Database.h"
+#include "EntryCheck.h"
+#include "FieldBinding.h"
+#include "FriendBook.h"
+#include "KeyFilter.h"
+#include "Messages.h"
+#include "Named.h"
+#include "PinyinName.h"
+#include "Platform.h"
+#include "RecordCommands.h"
+#include "RecordSet.h"
+#include "SqlDialect.h"
+#include "VCard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+
+// The post code and the identity-card number take digits only.
+const KeyRule kDigitsOnly{QStringLiteral("0123456789"), QStringLiteral("请输入数字!")};
+
+const QString kInputAid = QStringLiteral("辅助输入");
+
+QLabel* fieldLabel(const char* name, const QString& text, QWidget* buddy)
+{
+    auto* label = named(new QLabel(text), name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* button(const char* name, const QString& text)
+{
+    auto* b = named(new QPushButton(text), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// An input-aid list: it shows 辅助输入 until an item is chosen.
+QComboBox* inputAid(const char* name)
+{
+    auto* list = named(new QComboBox, name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setEditText(kInputAid);
+    list->setMinimumContentsLength(5);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return list;
+}
+
+QString vcardFilter()
+{
+    return frmFriend::tr("名片文件 (*.vcf);;所有文件 (*)");
+}
+
+} // namespace
+
+frmFriend::frmFriend(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFriend"));
+    setWindowTitle(tr("通讯录"));
+    buildControls();
+
+    cboSex->clear();
+    cboSex->addItems({tr("男"), tr("女")});
+    cboRe->clear();
+    cboRe->addItems({tr("同学"), tr("老乡"), tr("朋友"), tr("商业伙伴"), tr("亲戚"), tr("亲人"), tr("笔友"), tr("本人"),
+                     tr("其他")});
+    for (QComboBox* aid : {cboNa, cboRe}) {
+        aid->setCurrentIndex(-1);
+        aid->setEditText(kInputAid);
+    }
+
+    Adodc->setRecordSource(QStringLiteral("Friend"));
+    bindBoxes();
+    connect(Adodc, &DataControl::moveComplete, this, [this] {
+        showRecordPosition(Adodc);
+        m_proposedPinyin.clear();
+    });
+    Adodc->refresh();
+    DisableEdit();
+    // Until the first save the pinyin box takes typing even while browsing.
+    txtSpellName->setEnabled(true);
+}
+
+void frmFriend::buildControls()
+{
+    for (int i = 0; i < 20; ++i) {
+        if (i == 2)
+            continue;
+        txtFields[i] = new QLineEdit;
+        txtFields[i]->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+    }
+    txtSpellName = named(new QLineEdit, "txtSpellName");
+    cboSex = named(new QComboBox, "cboSex");
+    cboComAddr = named(new QComboBox, "cboComAddr");
+    cboComAddr->addItems({tr("单位地址"), tr("住址")});
+    cboNa = inputAid("cboNa");
+    cboNa->addItems({tr("上海"),   tr("北京"), tr("天津"), tr("新疆"), tr("青海"), tr("甘肃"), tr("宁夏"), tr("西藏"),
+                     tr("内蒙古"), tr("广西"), tr("广东"), tr("福建"), tr("四川"), tr("重庆"), tr("贵州"), tr("云南"),
+                     tr("山西"),   tr("山东"), tr("陕西"), tr("河北"), tr("河南"), tr("吉林"), tr("辽宁"), tr("黑龙江"),
+                     tr("江苏"),   tr("浙江"), tr("安徽"), tr("海南"), tr("江西"), tr("湖北"), tr("湖南"), tr("外国")});
+    cboRe = inputAid("cboRe");
+    auto* Label1 = named(new QLabel(tr("形如:1958-09-01")), "Label1");
+
+    const int charWidth = txtFields[1]->fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    txtFields[0]->setMaximumWidth(charWidth * 4);
+    txtFields[3]->setMaximumWidth(charWidth * 8);
+
+    // Who the friend is.
+    auto* frameBasicIn = named(new QGroupBox(tr("基本信息")), "frameBasicIn");
+    auto* basic = new QGridLayout(frameBasicIn);
+    auto* nativePlace = new QHBoxLayout;
+    nativePlace->addWidget(txtFields[4], 1);
+    nativePlace->addWidget(cboNa);
+    auto* relation = new QHBoxLayout;
+    relation->addWidget(txtFields[12], 1);
+    relation->addWidget(cboRe);
+    auto* birthday = new QHBoxLayout;
+    birthday->addWidget(txtFields[3]);
+    birthday->addWidget(Label1);
+    birthday->addStretch(1);
+    basic->addWidget(fieldLabel("lblLabels(0)", tr("编号："), txtFields[0]), 0, 0);
+    basic->addWidget(txtFields[0], 0, 1, Qt::AlignLeft);
+    basic->addWidget(fieldLabel("lblLabels(1)", tr("姓名："), txtFields[1]), 0, 2);
+    basic->addWidget(txtFields[1], 0, 3);
+    basic->addWidget(fieldLabel("lblLabels(2)", tr("性别："), cboSex), 0, 4);
+    basic->addWidget(cboSex, 0, 5);
+    basic->addWidget(fieldLabel("lblLabels(3)", tr("出生日期："), txtFields[3]), 1, 0);
+    basic->addLayout(birthday, 1, 1, 1, 3);
+    basic->addWidget(fieldLabel("lblLabels(4)", tr("籍贯："), txtFields[4]), 1, 4);
+    basic->addLayout(nativePlace, 1, 5);
+    basic->addWidget(fieldLabel("Label2", tr("拼音名："), txtSpellName), 2, 0);
+    basic->addWidget(txtSpellName, 2, 1, 1, 3);
+    basic->addWidget(fieldLabel("lblLabels(12)", tr("关系："), txtFields[12]), 2, 4);
+    basic->addLayout(relation, 2, 5);
+    basic->addWidget(fieldLabel("lblLabels(11)", tr("身份证号："), txtFields[11]), 3, 0);
+    basic->addWidget(txtFields[11], 3, 1, 1, 3);
+    basic->addWidget(fieldLabel("lblLabels(15)", tr("QQ号："), txtFields[15]), 3, 4);
+    basic->addWidget(txtFields[15], 3, 5);
+    basic->addWidget(fieldLabel("lblLabels(13)", tr("备注："), txtFields[13]), 4, 0);
+    basic->addWidget(txtFields[13], 4, 1, 1, 5);
+    basic->setColumnStretch(3, 1);
+    basic->setColumnStretch(5, 1);
+
+    // How to reach the friend.
+    auto* Frame1 = named(new QGroupBox(tr("通讯方式")), "Frame1");
+    auto* contact = new QGridLayout(Frame1);
+    contact->addWidget(fieldLabel("Label3", tr("通讯地址："), cboComAddr), 0, 0);
+    contact->addWidget(cboComAddr, 0, 1);
+    contact->addWidget(fieldLabel("lblLabels(7)", tr("邮编："), txtFields[7]), 0, 2);
+    contact->addWidget(txtFields[7], 0, 3);
+    contact->addWidget(fieldLabel("lblLabels(8)", tr("宅电："), txtFields[8]), 1, 0);
+    contact->addWidget(txtFields[8], 1, 1);
+    contact->addWidget(fieldLabel("lblLabels(9)", tr("寻呼："), txtFields[9]), 1, 2);
+    contact->addWidget(txtFields[9], 1, 3);
+    contact->addWidget(fieldLabel("lblLabels(10)", tr("移动电话："), txtFields[10]), 2, 0);
+    contact->addWidget(txtFields[10], 2, 1);
+    contact->addWidget(fieldLabel("lblLabels(16)", tr("传真："), txtFields[16]), 2, 2);
+    contact->addWidget(txtFields[16], 2, 3);
+    contact->addWidget(fieldLabel("lblLabels(14)", tr("电子邮件地址："), txtFields[14]), 3, 0);
+    contact->addWidget(txtFields[14], 3, 1, 1, 3);
+    contact->setColumnStretch(1, 1);
+    contact->setColumnStretch(3, 1);
+
+    // Where the friend works.
+    auto* Frame2 = named(new QGroupBox(tr("工作信息")), "Frame2");
+    auto* work = new QGridLayout(Frame2);
+    work->addWidget(fieldLabel("lblLabels(5)", tr("单位："), txtFields[5]), 0, 0);
+    work->addWidget(txtFields[5], 0, 1, 1, 3);
+    work->addWidget(fieldLabel("lblLabels(17)", tr("职业："), txtFields[17]), 1, 0);
+    work->addWidget(txtFields[17], 1, 1);
+    work->addWidget(fieldLabel("lblLabels(18)", tr("工作电话："), txtFields[18]), 1, 2);
+    work->addWidget(txtFields[18], 1, 3);
+    work->addWidget(fieldLabel("lblLabels(19)", tr("单位地址："), txtFields[19]), 2, 0);
+    work->addWidget(txtFields[19], 2, 1, 1, 3);
+    work->addWidget(fieldLabel("lblLabels(6)", tr("住址："), txtFields[6]), 3, 0);
+    work->addWidget(txtFields[6], 3, 1, 1, 3);
+    work->setColumnStretch(1, 1);
+    work->setColumnStretch(3, 1);
+
+    cmdAdd = button("cmdAdd", tr("增加(&A)"));
+    cmdEdit = button("cmdEdit", tr("编辑(&E)"));
+    cmdSave = button("cmdSave", tr("保存(&S)"));
+    cmdClear = button("cmdClear", tr("清空(&C)"));
+    cmdDelete = button("cmdDelete", tr("删除(&D)"));
+    cmdFind = button("cmdFind", tr("查找(&F)"));
+    cmdClose = button("cmdClose", tr("关闭(&X)"));
+    cmdExport = button("cmdExport", tr("导出名片(&O)..."));
+    cmdImport = button("cmdImport", tr("导入名片(&I)..."));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdClear, cmdDelete, cmdFind, cmdClose})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* transfer = new QHBoxLayout;
+    transfer->addStretch(1);
+    transfer->addWidget(cmdImport);
+    transfer->addWidget(cmdExport);
+
+    Adodc = named(new DataControl(this), "Adodc");
+
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(Frame1, 1);
+    sides->addWidget(Frame2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frameBasicIn);
+    layout->addLayout(sides);
+    layout->addLayout(buttons);
+    layout->addWidget(Adodc);
+    layout->addLayout(transfer);
+    layout->addStretch(1);
+
+    QWidget* order[] = {txtFields[0],  txtFields[1],  cboSex,        txtFields[3],  txtFields[4],
+                        cboNa,         txtSpellName,  txtFields[12], cboRe,         txtFields[11],
+                        txtFields[15], txtFields[13], cboComAddr,    txtFields[7],  txtFields[8],
+                        txtFields[9],  txtFields[10], txtFields[16], txtFields[14], txtFields[5],
+                        txtFields[17], txtFields[18], txtFields[19], txtFields[6],  cmdAdd};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // The number is given by Add and kept by Delete: every key is discarded.
+    swallowKeys(txtFields[0]);
+    // Typing into the relation list changes nothing; choosing from either list fills its box.
+    swallowKeys(cboRe);
+    connect(cboNa, &QComboBox::activated, this, [this](int i) { m_form->setText(txtFields[4], cboNa->itemText(i)); });
+    connect(cboRe, &QComboBox::activated, this, [this](int i) { m_form->setText(txtFields[12], cboRe->itemText(i)); });
+    installDateCheck(txtFields[3])->setRefocus(false);
+    connect(txtFields[1], &QLineEdit::textEdited, this, &frmFriend::proposePinyin);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmFriend::cmdAdd_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmFriend::cmdEdit_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmFriend::cmdSave_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmFriend::cmdClear_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmFriend::cmdDelete_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmFriend::cmdFind_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // Closing while an entry is being written asks whether to save it.
+    new CloseGuard(
+        this, [this] { return hasUnsavedEntry(); }, [this] { cmdSave_Click(); }, [this] { discardEntry(); });
+    connect(cmdExport, &QPushButton::clicked, this, &frmFriend::cmdExport_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmFriend::cmdImport_Click);
+
+    resize(760, 440);
+}
+
+void frmFriend::bindBoxes()
+{
+    const BoxRule date = BoxRule().shownAs(QStringLiteral("yyyy-MM-dd")).accepting(KeyRules::Date);
+    const auto digits = [](int length) { return BoxRule().atMost(length).accepting(kDigitsOnly, true); };
+    const auto telephone = [](int length) { return BoxRule().atMost(length).accepting(KeyRules::Telephone, true); };
+    m_form = new BoundForm(Adodc, this);
+    m_form->bind(QStringLiteral("No"), txtFields[0], tr("编号："))
+        .bind(QStringLiteral("Name"), txtFields[1], tr("姓名："), BoxRule().atMost(8))
+        .bind(QStringLiteral("Sex"), cboSex, tr("性别："))
+        .bind(QStringLiteral("Birthday"), txtFields[3], tr("出生日期："), date)
+        .bind(QStringLiteral("Nation"), txtFields[4], tr("籍贯："), BoxRule().atMost(6))
+        .bind(QStringLiteral("Unit"), txtFields[5], tr("单位："), BoxRule().atMost(48))
+        .bind(QStringLiteral("HomeAddr"), txtFields[6], tr("住址："), BoxRule().atMost(48))
+        .bind(QStringLiteral("PostCode"), txtFields[7], tr("邮编："), digits(6))
+        .bind(QStringLiteral("HomeTele"), txtFields[8], tr("宅电："), telephone(16))
+        .bind(QStringLiteral("Pager"), txtFields[9], tr("寻呼："), telephone(26))
+        .bind(QStringLiteral("Mobile"), txtFields[10], tr("移动电话："), telephone(12))
+        .bind(QStringLiteral("ID"), txtFields[11], tr("身份证号："), digits(18))
+        .bind(QStringLiteral("Relation"), txtFields[12], tr("关系："), BoxRule().atMost(6))
+        .bind(QStringLiteral("Other"), txtFields[13], tr("备注："), BoxRule().atMost(36))
+        .bind(QStringLiteral("Email"), txtFields[14], tr("电子邮件地址："), BoxRule().atMost(32))
+        .bind(QStringLiteral("Http"), txtFields[15], tr("QQ号："), BoxRule().atMost(36))
+        .bind(QStringLiteral("Fax"), txtFields[16], tr("传真："), telephone(16))
+        .bind(QStringLiteral("Title"), txtFields[17], tr("职业："), BoxRule().atMost(16))
+        .bind(QStringLiteral("OfficeTele"), txtFields[18], tr("工作电话："), telephone(18))
+        .bind(QStringLiteral("CompAddr"), txtFields[19], tr("单位地址："), BoxRule().atMost(48))
+        .bind(QStringLiteral("ComAddr"), cboComAddr, tr("通讯地址："))
+        .bind(QStringLiteral("QueCode"), txtSpellName, tr("拼音名："));
+}
+
+void frmFriend::closeEvent(QCloseEvent* event)
+{
+    // Closing stores the row shown; a box the row cannot take keeps the window open.
+    if (!m_form->storeRow()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool frmFriend::hasUnsavedEntry() const
+{
+    if (!m_editing)
+        return false;
+    const RecordSet* rs = Adodc->recordset();
+    if (rs->hasPendingChange() || rs->isNewRow())
+        return true;
+    for (const FieldBinding* binding : m_form->bindings())
+        if (binding->isRefused())
+            return true;
+    return false;
+}
+
+void frmFriend::discardEntry()
+{
+    Adodc->recordset()->cancelUpdate();
+    for (FieldBinding* binding : m_form->bindings())
+        binding->show();
+}
+
+void frmFriend::EnableEdit()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFields[0], txtFields[1], cboSex, cmdSave, cmdClear, cboRe,
+                                                      cboComAddr, txtSpellName, cboNa})
+        w->setEnabled(true);
+    for (int i = 3; i <= 19; ++i)
+        txtFields[i]->setEnabled(true);
+    m_editing = true;
+    // Files come and go only while no entry is being written.
+    cmdExport->setEnabled(false);
+    cmdImport->setEnabled(false);
+}
+
+void frmFriend::DisableEdit()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFields[0], txtFields[1], cboSex, cmdSave, cmdClear, cboRe,
+                                                      cboComAddr, txtSpellName, cboNa})
+        w->setEnabled(false);
+    for (int i = 3; i <= 19; ++i)
+        txtFields[i]->setEnabled(false);
+    m_editing = false;
+    cmdExport->setEnabled(true);
+    cmdImport->setEnabled(true);
+}
+
+void frmFriend::cmdAdd_Click()
+{
+    if (!m_form->addNew())
+        return;
+    RecordSet* rs = Adodc->recordset();
+    m_form->setText(txtFields[0], QString::number(rs->recordCount()));
+    EnableEdit();
+    cmdAdd->setEnabled(false);
+    txtFields[1]->setFocus();
+    cmdClose->setEnabled(false);
+}
+
+void frmFriend::cmdEdit_Click()
+{
+    // With no row shown, what would be typed has no row to go into.
+    if (!Adodc->recordset()->hasCurrent()) {
+        notice(tr("当前没有可编辑的记录,请先选定一条记录或按“增加”."));
+        return;
+    }
+    EnableEdit();
+    txtFields[1]->setFocus();
+}
+
+void frmFriend::cmdSave_Click()
+{
+    if (!Adodc->recordset()->hasCurrent()) {
+        notice(tr("当前没有选定的记录,输入的内容无处保存.请先按“增加”或选定一条记录."));
+        return;
+    }
+    // A box whose text the row cannot take (a birthday that is no date) is named in a message and
+    // keeps its text; the window stays as it is until it is put right.
+    if (!m_form->save())
+        return;
+    DisableEdit();
+    cmdAdd->setEnabled(true);
+    cmdClose->setEnabled(true);
+}
+
+void frmFriend::cmdClear_Click()
+{
+    m_form->setText(txtFields[1], QString());
+    for (int i = 3; i <= 19; ++i)
+        m_form->setText(txtFields[i], QString());
+}
+
+void frmFriend::cmdDelete_Click()
+{
+    guardedDelete(Adodc);
+    // Past the end (after the end-of-file message, or having deleted the last row), the last row
+    // becomes current.
+    RecordSet* rs = Adodc->recordset();
+    if (!rs->hasCurrent() && rs->recordCount() > 0)
+        rs->moveLast();
+}
+
+void frmFriend::cmdFind_Click()
+{
+    if (!m_form->storeRow())
+        return;
+    const QString answer = inputBox(tr("请输入拼音名:"), tr("查询"));
+    RecordSet* rs = Adodc->recordset();
+    // Always from the first row, so a find never goes on to a second match.
+    if (answer.isEmpty())
+        rs->moveFirst();
+    else
+        rs->find(QStringLiteral("QueCode like '%") + escapeSqlText(answer) + QStringLiteral("%'"), true);
+}
+
+void frmFriend::proposePinyin(const QString& name)
+{
+    // The pinyin follows the name while it is empty or still the one proposed; once the user has
+    // typed their own, it stays.
+    const QString shown = txtSpellName->text();
+    if (!shown.isEmpty() && shown != m_proposedPinyin)
+        return;
+    m_proposedPinyin = PinyinName::of(name);
+    if (m_proposedPinyin != shown)
+        m_form->setText(txtSpellName, m_proposedPinyin);
+}
+
+void frmFriend::cmdExport_Click()
+{
+    if (!m_form->storeRow())
+        return;
+    Database& db = Adodc->recordset()->database();
+    const QList<FriendCard> cards = FriendBook::all(db);
+    if (cards.isEmpty()) {
+        notice(tr("通讯录中没有记录,无可导出."));
+        return;
+    }
+    const QString path = platform().saveFileName(this, tr("导出名片"), tr("通讯录.vcf"), vcardFilter());
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(VCard::write(cards)) < 0 || !file.commit()) {
+        msgBox(tr("名片文件“%1”未能写入,请检查后再试!").arg(QFileInfo(path).fileName()), MsgButtons::Ok, MsgIcon::Stop,
+               kTitleNotice);
+        return;
+    }
+    notice(tr("已将%1位朋友的名片存入“%2”.").arg(cards.size()).arg(QFileInfo(path).fileName()));
+}
+
+void frmFriend::cmdImport_Click()
+{
+    if (!m_form->storeRow())
+        return;
+    const QString path = platform().openFileName(this, tr("导入名片"), vcardFilter());
+    if (path.isEmpty())
+        return;
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        msgBox(tr("名片文件“%1”未能读取,请检查后再试!").arg(fileName), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
+    }
+    const VCard::ReadResult read = VCard::read(file.readAll());
+    RecordSet* rs = Adodc->recordset();
+    const int before = rs->recordCount();
+    const FriendBook::AppendResult stored = FriendBook::append(rs->database(), read.cards);
+    if (!stored.stored) {
+        msgBox(tr("名片未能存入,通讯录没有改动,请检查后再试!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
+    }
+    if (stored.added > 0) {
+        Adodc->refresh();
+        rs->move(before); // the first friend taken in
+    }
+
+    QStringList lines{stored.added > 0 ? tr("已从“%1”导入%2张名片.").arg(fileName).arg(stored.added)
+                                       : tr("“%1”中没有可导入的名片.").arg(fileName)};
+    if (read.unreadable > 0)
+        lines << tr("有%1张名片无法读取,未导入.").arg(read.unreadable);
+    if (read.partial > 0)
+        lines << tr("有%1张名片中多余的电话、电子邮件地址或不完整的生日未导入.").arg(read.partial);
+    if (stored.shortened > 0)
+        lines << tr("有%1张名片的内容超出栏目长度,已截短.").arg(stored.shortened);
+    const bool whole = read.unreadable == 0 && read.partial == 0 && stored.shortened == 0 && stored.added > 0;
+    msgBox(lines.join(kLineBreak), MsgButtons::Ok, whole ? MsgIcon::Information : MsgIcon::Exclamation, kTitleNotice);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class BoundForm;
+class DataControl;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The address book: one friend at a time, every box bound to its field of the current row, so
+// that each move shows the row and what is typed goes into it. Entries can also be taken to and
+// from a phone or another address book as vCard files.
+class frmFriend : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFriend(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void bindBoxes();
+
+    bool hasUnsavedEntry() const;
+    void discardEntry();
+
+    void EnableEdit();
+    void DisableEdit();
+
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdClear_Click();
+    void cmdDelete_Click();
+    void cmdFind_Click();
+    void cmdExport_Click();
+    void cmdImport_Click();
+    void proposePinyin(const QString& name);
+
+    QLineEdit* txtFields[20] = {}; // 2 is unused: the sex is cboSex
+    QLineEdit* txtSpellName = nullptr;
+    QComboBox* cboSex = nullptr;
+    QComboBox* cboComAddr = nullptr;
+    QComboBox* cboNa = nullptr;
+    QComboBox* cboRe = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdImport = nullptr;
+    DataControl* Adodc = nullptr;
+    BoundForm* m_form = nullptr;
+    bool m_editing = false;   // from EnableEdit until DisableEdit
+    QString m_proposedPinyin; // what the pinyin box was given from the name, until the user types over it
+};

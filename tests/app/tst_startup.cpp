@@ -1,0 +1,74 @@
+#include "KeyFilter.h"
+#include "Messages.h"
+#include "Startup.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+// What the program sets up before its first window.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    // The texts of the menu a right click on the box shows.
+    static QStringList contextMenuTexts(QLineEdit* box)
+    {
+        QStringList texts;
+        // The box's own menu runs modally; it is read and closed as soon as it is up.
+        QTimer::singleShot(0, [&texts] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions())
+                    texts << action->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &event);
+        // A menu shown without a modal loop (a key filter's) is read here.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                texts << action->text();
+            menu->close();
+        }
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(Startup::prepareApplication()); }
+
+    void qtTextsAreChinese_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("plain box") << false;
+        QTest::newRow("box with a key filter") << true;
+    }
+    void qtTextsAreChinese()
+    {
+        QFETCH(bool, filtered);
+        QLineEdit box;
+        if (filtered)
+            installKeyFilter(&box, KeyRules::Digit);
+        QVERIFY(showActive(&box));
+        const QString menu = contextMenuTexts(&box).join(u'|');
+        QVERIFY2(menu.contains(QStringLiteral("粘贴")), qPrintable(menu));
+        QVERIFY2(menu.contains(QStringLiteral("撤消")) || menu.contains(QStringLiteral("撤销")), qPrintable(menu));
+        QVERIFY2(!menu.contains(QStringLiteral("Paste")), qPrintable(menu));
+    }
+
+    // Qt appends a display name, when one is set, to every window title on the desktop; none is
+    // set, so titles are exactly what the windows name.
+    void noDisplayNameForTitles()
+    {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillbox"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Quillbox"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quillbox"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,242 @@
+#include "FriendBook.h"
+#include "PinyinName.h"
+#include "TestSupport.h"
+#include "VCard.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+FriendCard fullCard()
+{
+    FriendCard c;
+    c.name = QStringLiteral("欧阳娜娜");
+    c.sex = QStringLiteral("女");
+    c.birthday = QStringLiteral("1990-03-08");
+    c.nation = QStringLiteral("内蒙古");
+    c.unit = QStringLiteral("星海科技有限公司");
+    c.homeAddr = QStringLiteral("呼和浩特市新城区, 北街;3号");
+    c.postCode = QStringLiteral("010010");
+    c.homeTele = QStringLiteral("(0471)6281234");
+    c.pager = QStringLiteral("126-1234567");
+    c.mobile = QStringLiteral("13912345678");
+    c.id = QStringLiteral("150102199003080021");
+    c.relation = QStringLiteral("同学");
+    c.other = QStringLiteral("喜欢爬山\\滑雪;\n周末有空");
+    c.email = QStringLiteral("nana@example.cn");
+    c.http = QStringLiteral("12345678");
+    c.fax = QStringLiteral("021-65432101");
+    c.title = QStringLiteral("工程师");
+    c.officeTele = QStringLiteral("021-65432100");
+    c.compAddr = QStringLiteral("上海市浦东新区张江路100号");
+    c.comAddr = QStringLiteral("住址");
+    c.queCode = QStringLiteral("ouyangnana");
+    return c;
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(QB_PERSONAL_TESTDATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+} // namespace
+
+class TestFriendCards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pinyinOfNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pinyin");
+        QTest::newRow("two syllables") << "张三"
+                                       << "zhangsan";
+        QTest::newRow("surname 曾 is zeng, not ceng") << "曾小贤"
+                                                      << "zengxiaoxian";
+        QTest::newRow("surname 单 is shan, not dan") << "单田芳"
+                                                     << "shantianfang";
+        QTest::newRow("surname 乐 is yue, not le") << "乐嘉"
+                                                   << "yuejia";
+        QTest::newRow("长 inside a name keeps its reading") << "李长江"
+                                                            << "lichangjiang";
+        QTest::newRow("two-character surname") << "欧阳修"
+                                               << "ouyangxiu";
+        QTest::newRow("ü without its dots") << "吕布"
+                                            << "lubu";
+        QTest::newRow("blanks and dots dropped") << "阿 · 沙"
+                                                 << "asha";
+        QTest::newRow("latin letters kept, lower case") << "王Anna"
+                                                        << "wanganna";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void pinyinOfNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pinyin);
+        QCOMPARE(PinyinName::of(name), pinyin);
+    }
+
+    void writesVCard30()
+    {
+        const QByteArray out = VCard::write({fullCard()});
+        const QString text = QString::fromUtf8(out);
+        QVERIFY(text.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nN:欧阳;娜娜;;;\r\nFN:欧阳娜娜\r\n"));
+        QVERIFY(text.endsWith("END:VCARD\r\n"));
+        for (const char* line :
+             {"SORT-STRING:ouyangnana", "BDAY:1990-03-08", "X-GENDER:F", "TEL;TYPE=HOME,VOICE:(0471)6281234",
+              "TEL;TYPE=CELL,VOICE:13912345678", "TEL;TYPE=WORK,VOICE:021-65432100", "TEL;TYPE=WORK,FAX:021-65432101",
+              "TEL;TYPE=PAGER:126-1234567", "EMAIL;TYPE=INTERNET:nana@example.cn",
+              "ADR;TYPE=HOME,PREF:;;呼和浩特市新城区\\, 北街\\;3号;;;010010;",
+              "ADR;TYPE=WORK:;;上海市浦东新区张江路100号;;;;", "ORG:星海科技有限公司", "TITLE:工程师",
+              "NOTE:喜欢爬山\\\\滑雪\\;\\n周末有空", "X-QQ:12345678"})
+            QVERIFY2(text.contains(QString::fromUtf8(line) + "\r\n"), line);
+        QVERIFY(!text.contains(u'\n' + QString("\n")));
+    }
+
+    void foldsLongLinesWithinCharacters()
+    {
+        FriendCard c;
+        c.name = QStringLiteral("张三");
+        c.other = QString(60, QChar(0x5c71)); // 山, three bytes each
+        const QByteArray out = VCard::write({c});
+        const QList<QByteArray> lines = out.split('\n');
+        int continued = 0;
+        for (QByteArray line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            QVERIFY2(line.size() <= 75, line.constData());
+            QVERIFY(QString::fromUtf8(line).toUtf8() == line); // no character cut in two
+            continued += line.startsWith(' ') ? 1 : 0;
+        }
+        QVERIFY(continued >= 2);
+        QCOMPARE(VCard::read(out).cards.value(0).other, c.other);
+    }
+
+    void roundTripGivesTheSameEntries_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("every field, mailing to home") << 0;
+        QTest::newRow("mailing to work, no work street") << 1;
+        QTest::newRow("no mailing choice, post code kept") << 2;
+        QTest::newRow("name only") << 3;
+    }
+    void roundTripGivesTheSameEntries()
+    {
+        QFETCH(int, variant);
+        FriendCard c = fullCard();
+        if (variant == 1) {
+            c.comAddr = QStringLiteral("单位地址");
+            c.compAddr.clear();
+        } else if (variant == 2) {
+            c.comAddr.clear();
+        } else if (variant == 3) {
+            c = FriendCard{};
+            c.name = QStringLiteral("Anna");
+        }
+        FriendCard second = fullCard();
+        second.name = QStringLiteral("张三");
+        second.queCode = QStringLiteral("zhangsan");
+        second.sex = QStringLiteral("男");
+        const VCard::ReadResult back = VCard::read(VCard::write({c, second}));
+        QCOMPARE(back.unreadable, 0);
+        QCOMPARE(back.partial, 0);
+        QCOMPARE(back.cards.size(), 2);
+        QCOMPARE(back.cards.at(0), c);
+        QCOMPARE(back.cards.at(1), second);
+    }
+
+    void readsAnotherProgramsFile()
+    {
+        const VCard::ReadResult r = VCard::read(fixture(QStringLiteral("other-program.vcf")));
+        // 王五 never ends, the next card has no name, 赵六 holds a line that is no property.
+        QCOMPARE(r.unreadable, 3);
+        QCOMPARE(r.cards.size(), 4);
+        // A second mobile number and a second e-mail address had no place.
+        QCOMPARE(r.partial, 2);
+
+        const FriendCard& li = r.cards.at(0);
+        QCOMPARE(li.name, QStringLiteral("李四"));
+        QCOMPARE(li.mobile, QStringLiteral("13901234567"));
+        QCOMPARE(li.homeTele, QStringLiteral("010-62345678"));
+        QCOMPARE(li.officeTele, QStringLiteral("010-88886666"));
+        QCOMPARE(li.fax, QStringLiteral("010-88886667"));
+        QCOMPARE(li.email, QStringLiteral("lisi@example.com"));
+        QCOMPARE(li.homeAddr, QStringLiteral("北京市海淀区中关村大街1号"));
+        QCOMPARE(li.postCode, QStringLiteral("100080"));
+        QCOMPARE(li.comAddr, QString());
+        QCOMPARE(li.birthday, QStringLiteral("1980-05-12"));
+
+        const FriendCard& nana = r.cards.at(1);
+        QCOMPARE(nana.name, QStringLiteral("欧阳娜娜"));
+        QCOMPARE(nana.queCode, QStringLiteral("ouyangnana"));
+        QCOMPARE(nana.sex, QStringLiteral("女"));
+        QCOMPARE(nana.unit, QStringLiteral("星海科技有限公司 研发部"));
+        QCOMPARE(nana.title, QStringLiteral("工程师"));
+        QCOMPARE(nana.mobile, QStringLiteral("13800138000"));
+        QCOMPARE(nana.officeTele, QStringLiteral("(021)6543-2100"));
+        QCOMPARE(nana.homeTele, QStringLiteral("021-55551234"));
+        QCOMPARE(nana.email, QStringLiteral("nana@example.cn"));
+        QCOMPARE(nana.compAddr, QStringLiteral("上海市浦东新区张江路100号"));
+        QCOMPARE(nana.comAddr, QStringLiteral("单位地址"));
+        QCOMPARE(nana.postCode, QStringLiteral("201203"));
+        QCOMPARE(nana.other, QStringLiteral("大学同学, 喜欢爬山\n常住上海"));
+        QCOMPARE(nana.birthday, QStringLiteral("1990-03-08"));
+
+        const FriendCard& zhang = r.cards.at(2);
+        QCOMPARE(zhang.name, QStringLiteral("张三")); // from N, in GBK
+        QCOMPARE(zhang.homeTele, QStringLiteral("0571-87654321"));
+        QCOMPARE(zhang.mobile, QString());
+
+        const FriendCard& anna = r.cards.at(3);
+        QCOMPARE(anna.name, QStringLiteral("Anna Müller"));
+        QCOMPARE(anna.email, QStringLiteral("anna@example.de"));
+        QCOMPARE(anna.birthday, QString()); // a birthday without a year
+    }
+
+    void readsLfOnlyAndSkipsTextBetweenCards()
+    {
+        const QByteArray data = "junk before\nBEGIN:VCARD\nVERSION:3.0\nFN:A\nEND:VCARD\n\nmore junk\n"
+                                "begin:vcard\nversion:3.0\nfn:B\nend:vcard";
+        const VCard::ReadResult r = VCard::read(data);
+        QCOMPARE(r.unreadable, 0);
+        QCOMPARE(r.cards.size(), 2);
+        QCOMPARE(r.cards.at(1).name, QStringLiteral("B"));
+    }
+
+    void bookAppendsWithNextNumbersAndKeepsStoredRows()
+    {
+        TempDatabase db;
+        db.exec("INSERT INTO Friend (No, Name, Mobile) VALUES (1, '老王', '13000000000'), (2, '小李', NULL)");
+        FriendCard longName;
+        longName.name = QStringLiteral("Anna Müller");
+        const FriendBook::AppendResult r = FriendBook::append(db.db(), {fullCard(), longName});
+        QVERIFY(r.stored);
+        QCOMPARE(r.added, 2);
+        QCOMPARE(r.shortened, 1);
+        QCOMPARE(db.rows("SELECT No, Name, Mobile, Birthday FROM Friend"),
+                 QStringList({"1|老王|13000000000|NULL", "2|小李|NULL|NULL", "3|欧阳娜娜|13912345678|1990-03-08",
+                              "4|Anna Mül|NULL|NULL"}));
+
+        const QList<FriendCard> all = FriendBook::all(db.db());
+        QCOMPARE(all.size(), 4);
+        QCOMPARE(all.at(2), fullCard());
+    }
+
+    void bookRoundTripThroughAFile()
+    {
+        TempDatabase from;
+        QVERIFY(FriendBook::append(from.db(), {fullCard(), fullCard()}).stored);
+        TempDatabase to;
+        const VCard::ReadResult read = VCard::read(VCard::write(FriendBook::all(from.db())));
+        QVERIFY(FriendBook::append(to.db(), read.cards).stored);
+        QCOMPARE(to.rows("SELECT * FROM Friend"), from.rows("SELECT * FROM Friend"));
+    }
+};
+
+QTEST_MAIN(TestFriendCards)
+#include "tst_friendcards.moc"

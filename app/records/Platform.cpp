@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +32,20 @@ public:
         dialog.setWindowTitle(QStringLiteral("打印机设置"));
         dialog.exec();
         return true;
+    }
+
+    bool choosePrinter(QPrinter& printer, QWidget* parent) override
+    {
+        if (!hasPrinter())
+            return false;
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     }
 
     QString logonName() const override

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // What the program asks of the desktop around it: starting other programs, the printers, the
@@ -16,6 +17,12 @@ public:
     virtual bool hasPrinter() const = 0;
     // The printer-setup dialog; false when it cannot be shown.
     virtual bool showPrinterSetup(QWidget* parent) = 0;
+    // The print dialog for a printer already set to the document's paper; false when the user
+    // cancels it or no printer can be used.
+    virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
+    // Asks where to save a file (a save dialog starting at `suggested`); empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
     virtual QString logonName() const = 0;
     // The desktop's system-information program, or an empty text when none is installed.
     virtual QString systemInfoProgram() const = 0;

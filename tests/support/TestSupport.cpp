@@ -2,10 +2,11 @@
 
 #include "WindowHost.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QPrinter>
 #include <QTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 TempDatabase::TempDatabase()
 {
@@ -145,6 +146,22 @@ bool FakePlatform::showPrinterSetup(QWidget*)
         return false;
     ++printerDialogs;
     return true;
+}
+
+bool FakePlatform::choosePrinter(QPrinter& target, QWidget*)
+{
+    ++printDialogs;
+    if (!printer || printTo.isEmpty())
+        return false;
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(printTo);
+    return true;
+}
+
+QString FakePlatform::saveFileName(QWidget*, const QString&, const QString& suggested, const QString&)
+{
+    saveRequests << suggested;
+    return saveAnswer;
 }
 
 void typeText(QWidget* widget, const QString& text)

@@ -86,14 +86,21 @@ public:
     bool fileExists(const QString& path) const override;
     bool hasPrinter() const override { return printer; }
     bool showPrinterSetup(QWidget*) override;
+    // Prints into the PDF file printTo; cancels when it is empty.
+    bool choosePrinter(QPrinter& printer, QWidget*) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
     QString logonName() const override { return userName; }
     QString systemInfoProgram() const override { return sysInfo; }
 
-    QStringList started;        // programs started
-    QStringList existingFiles;  // paths fileExists() says yes to
+    QStringList started;       // programs started
+    QStringList existingFiles; // paths fileExists() says yes to
     bool startSucceeds = true;
     bool printer = false;
     int printerDialogs = 0;
+    int printDialogs = 0;
+    QString printTo;          // the file choosePrinter() prints into
+    QString saveAnswer;       // what saveFileName() answers (empty: cancelled)
+    QStringList saveRequests; // the suggested names saveFileName() was asked with
     QString userName = QStringLiteral("tester");
     QString sysInfo;
 };
@@ -116,11 +123,11 @@ void typeText(QWidget* widget, const QString& text);
 bool showActive(QWidget* window);
 
 // Checks a message box's whole look in one line.
-#define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                          \
-    do {                                                                                                            \
-        const MessageRequest& r_ = (shownEntry).request;                                                            \
-        QCOMPARE(r_.text, QString(expText));                                                                        \
-        QCOMPARE(r_.title, QString(expTitle));                                                                      \
-        QCOMPARE(int(r_.buttons), int(expButtons));                                                                 \
-        QCOMPARE(int(r_.icon), int(expIcon));                                                                       \
+#define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                             \
+    do {                                                                                                               \
+        const MessageRequest& r_ = (shownEntry).request;                                                               \
+        QCOMPARE(r_.text, QString(expText));                                                                           \
+        QCOMPARE(r_.title, QString(expTitle));                                                                         \
+        QCOMPARE(int(r_.buttons), int(expButtons));                                                                    \
+        QCOMPARE(int(r_.icon), int(expIcon));                                                                          \
     } while (false)

@@ -34,17 +34,16 @@ QString likePattern(const QString& value, bool* escaped)
 
 const QStringList& ConditionBuilder::operatorItems()
 {
-    static const QStringList items = {QStringLiteral("等于"),       QStringLiteral("不等于"),
-                                      QStringLiteral("大于"),       QStringLiteral("大于或等于"),
-                                      QStringLiteral("小于"),       QStringLiteral("小于或等于"),
-                                      QStringLiteral("包含")};
+    static const QStringList items = {
+        QStringLiteral("等于"), QStringLiteral("不等于"),     QStringLiteral("大于"), QStringLiteral("大于或等于"),
+        QStringLiteral("小于"), QStringLiteral("小于或等于"), QStringLiteral("包含")};
     return items;
 }
 
 QString ConditionBuilder::sqlOperator(const QString& item)
 {
-    static const QStringList sql = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
-                                    QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<="),
+    static const QStringList sql = {QStringLiteral("="),   QStringLiteral("<>"), QStringLiteral(">"),
+                                    QStringLiteral(">="),  QStringLiteral("<"),  QStringLiteral("<="),
                                     QStringLiteral("Like")};
     const qsizetype index = operatorItems().indexOf(item);
     return index < 0 ? QString() : sql.at(index);

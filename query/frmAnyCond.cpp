@@ -304,7 +304,8 @@ bool frmAnyCond::eventFilter(QObject* watched, QEvent* event)
     if ((watched == cboValue || watched == cboValue->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        const bool typesSomething = !text.isEmpty() && (text.at(0).unicode() >= 0x20 || text.at(0).unicode() == kBackspace) &&
+        const bool typesSomething = !text.isEmpty() &&
+                                    (text.at(0).unicode() >= 0x20 || text.at(0).unicode() == kBackspace) &&
                                     text.at(0).unicode() != 0x7f;
         if (typesSomething && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return !acceptValueKeys(text);
@@ -425,9 +426,9 @@ void frmAnyCond::cmdApp_Click()
     state.ColCount = count;
     state.ColCaptions = captions;
     state.ColWidths = widths;
-    state.QuerySql = ConditionBuilder::selectSql(state.QueryTable, columns, m_conditions.wherePart(),
-                                                 order.isEmpty() ? QString() : m_fields.fieldName(order),
-                                                 optOrder[1]->isChecked());
+    state.QuerySql =
+        ConditionBuilder::selectSql(state.QueryTable, columns, m_conditions.wherePart(),
+                                    order.isEmpty() ? QString() : m_fields.fieldName(order), optOrder[1]->isChecked());
     state.QueryReady = true;
     close();
 }

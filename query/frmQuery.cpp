@@ -8,9 +8,11 @@
 #include "Messages.h"
 #include "Named.h"
 #include "Platform.h"
+#include "QueryReport.h"
+#include "QueryReportColumns.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
-#include "SavePathChooser.h"
+#include "ReportWindow.h"
 #include "TextReport.h"
 #include "WindowHost.h"
 
@@ -226,7 +228,8 @@ void frmQuery::cmdReport_Click()
 void frmQuery::writeTextFile()
 {
     const AppState& state = appState();
-    const TextReport report(TableCaption, state.ColCaptions.mid(0, state.ColCount), state.ColWidths.mid(0, state.ColCount));
+    const TextReport report(TableCaption, state.ColCaptions.mid(0, state.ColCount),
+                            state.ColWidths.mid(0, state.ColCount));
     if (!QDir(QStringLiteral("UseFile")).exists() ||
         !report.writeFile(textFilePath(), *Adodc->recordset(), appClock().today())) {
         msgBox(tr("无法写入文本文件 UseFile/TmpFile.prt,请检查 UseFile 文件夹."), MsgButtons::Ok, MsgIcon::Exclamation,
@@ -241,14 +244,37 @@ void frmQuery::writeTextFile()
 
 void frmQuery::ShowTableReport()
 {
-    // Built on the report engine.
+    const AppState& state = appState();
+    RecordSet* rows = Adodc->recordset();
+    const int n = rows->isOpen() ? rows->fieldCount() : 0;
+    msgBox(tr("请准备好适当宽度的打印纸."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+    if (n == 0 || !QueryReportColumns(n).paper()) {
+        msgBox(ReportWindow::tooWideText(), MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    QStringList fields;
+    QStringList captions;
+    AdoTran->refresh();
+    for (int i = 0; i < n; ++i) {
+        fields << rows->fieldName(i);
+        captions << DataDictionary::captionOf(*AdoTran->recordset(),
+                                              state.QueryTable.trimmed() + u'.' + rows->fieldName(i).trimmed());
+    }
+    AdoTran->recordset()->close();
+    // The report runs the query again, so it shows the query last applied.
+    ReportWindow* report =
+        ReportWindow::open(QueryReport::layout(TableCaption, state.QuerySql, fields, captions, TableLines));
+    if (!report)
+        return;
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    runModal(report);
 }
 
 void frmQuery::cmdCsv_Click()
 {
     const QString suggested = QDir::home().filePath(TableCaption.isEmpty() ? tr("查询结果") + QStringLiteral(".csv")
                                                                            : TableCaption + QStringLiteral(".csv"));
-    QString path = savePathChooser().choose(this, tr("导出CSV"), suggested, tr("CSV 文件 (*.csv)"));
+    QString path = platform().saveFileName(this, tr("导出CSV"), suggested, tr("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))

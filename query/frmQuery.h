@@ -45,7 +45,6 @@ private:
 
     QString TableCaption;
     bool TableLines = false;
-    bool ReportShown = false;
 
     QLabel* Label1;
     QTreeWidget* tvwTable;

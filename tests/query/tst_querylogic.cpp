@@ -3,8 +3,9 @@
 #include "DataDictionary.h"
 #include "DisplayWidth.h"
 #include "FieldList.h"
+#include "QueryReport.h"
+#include "QueryReportColumns.h"
 #include "RecordSet.h"
-#include "ReportLayout.h"
 #include "Schema.h"
 #include "TestSupport.h"
 #include "TextReport.h"
@@ -140,40 +141,36 @@ private slots:
         QTest::newRow("worked example, And")
             << QStringList{"日期 大于或等于 2003-01-01", "And", "数量 大于 100"} << QString() << false
             << head + " Where (D >= #2003-01-01# ) And (N > 100 )";
-        QTest::newRow("worked example, Or")
-            << QStringList{"日期 大于或等于 2003-01-01", "Or", "数量 大于 100"} << QString() << false
-            << head + " Where (D >= #2003-01-01#  Or N > 100 )";
-        QTest::newRow("a Or b And c")
-            << QStringList{"数量 等于 1", "Or", "数量 等于 2", "And", "名称 不等于 x"} << QString() << false
-            << head + " Where (N = 1  Or N = 2 ) And (T <> 'x' )";
+        QTest::newRow("worked example, Or") << QStringList{"日期 大于或等于 2003-01-01", "Or", "数量 大于 100"}
+                                            << QString() << false << head + " Where (D >= #2003-01-01#  Or N > 100 )";
+        QTest::newRow("a Or b And c") << QStringList{"数量 等于 1", "Or", "数量 等于 2", "And", "名称 不等于 x"}
+                                      << QString() << false << head + " Where (N = 1  Or N = 2 ) And (T <> 'x' )";
         QTest::newRow("a And b Or c And d")
             << QStringList{"数量 小于 1", "And", "数量 大于 2", "Or", "数量 小于或等于 3", "And", "数量 等于 4"}
             << QString() << false << head + " Where (N < 1 ) And (N > 2  Or N <= 3 ) And (N = 4 )";
-        QTest::newRow("and inside a value stays text")
-            << QStringList{"名称 等于 bread and butter"} << QString() << false
-            << head + " Where (T = 'bread and butter' )";
-        QTest::newRow("AND in capitals too") << QStringList{"名称 等于 x AND y"} << QString() << false
-                                             << head + " Where (T = 'x AND y' )";
-        QTest::newRow("a quote is escaped") << QStringList{"名称 等于 O'Brien"} << QString() << false
-                                            << head + " Where (T = 'O''Brien' )";
+        QTest::newRow("and inside a value stays text") << QStringList{"名称 等于 bread and butter"} << QString()
+                                                       << false << head + " Where (T = 'bread and butter' )";
+        QTest::newRow("AND in capitals too")
+            << QStringList{"名称 等于 x AND y"} << QString() << false << head + " Where (T = 'x AND y' )";
+        QTest::newRow("a quote is escaped")
+            << QStringList{"名称 等于 O'Brien"} << QString() << false << head + " Where (T = 'O''Brien' )";
         QTest::newRow("a double quote stays") << QStringList{"名称 等于 say \"hi there\""} << QString() << false
                                               << head + " Where (T = 'say \"hi there\"' )";
-        QTest::newRow("several blanks kept") << QStringList{"名称 等于 a   b "} << QString() << false
-                                             << head + " Where (T = 'a   b ' )";
+        QTest::newRow("several blanks kept")
+            << QStringList{"名称 等于 a   b "} << QString() << false << head + " Where (T = 'a   b ' )";
         QTest::newRow("containing") << QStringList{"名称 包含 王"} << QString() << false
                                     << head + " Where (T  Like  '%王%' )";
-        QTest::newRow("containing % and _ literally")
-            << QStringList{"说明 包含 50%_off"} << QString() << false
-            << head + " Where (M  Like  '%50\\%\\_off%' ESCAPE '\\' )";
-        QTest::newRow("containing a quote") << QStringList{"说明 包含 it's"} << QString() << false
-                                            << head + " Where (M  Like  '%it''s%' )";
+        QTest::newRow("containing % and _ literally") << QStringList{"说明 包含 50%_off"} << QString() << false
+                                                      << head + " Where (M  Like  '%50\\%\\_off%' ESCAPE '\\' )";
+        QTest::newRow("containing a quote")
+            << QStringList{"说明 包含 it's"} << QString() << false << head + " Where (M  Like  '%it''s%' )";
         QTest::newRow("a date as typed") << QStringList{"日期 等于 2003-1-5"} << QString() << false
                                          << head + " Where (D = #2003-1-5# )";
-        QTest::newRow("a number with decimals") << QStringList{"数量 小于 12.5"} << QString() << false
-                                                << head + " Where (N < 12.5 )";
+        QTest::newRow("a number with decimals")
+            << QStringList{"数量 小于 12.5"} << QString() << false << head + " Where (N < 12.5 )";
         QTest::newRow("order ascending") << QStringList{} << QStringLiteral("N") << false << head + " Order By N";
-        QTest::newRow("order descending") << QStringList{"数量 大于 1"} << QStringLiteral("D") << true
-                                          << head + " Where (N > 1 ) Order By D Desc ";
+        QTest::newRow("order descending")
+            << QStringList{"数量 大于 1"} << QStringLiteral("D") << true << head + " Where (N > 1 ) Order By D Desc ";
     }
 
     void querySql()
@@ -218,14 +215,30 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("problem");
         using P = ConditionBuilder::Problem;
-        QTest::newRow("no value first") << "" << "  " << "fd" << int(P::NoValue);
-        QTest::newRow("no field") << " " << "1" << "fn" << int(P::NoField);
-        QTest::newRow("bad date") << "日期" << "2003-02-30" << "fd" << int(P::BadDate);
-        QTest::newRow("good date with blanks") << "日期" << " 2003-2-28 " << "fd" << int(P::None);
-        QTest::newRow("not a number") << "数量" << "1.2.3" << "fi" << int(P::NotNumber);
-        QTest::newRow("currency") << "数量" << "12.50" << "fc" << int(P::None);
-        QTest::newRow("text takes anything") << "名称" << "1.2.3" << "ft" << int(P::None);
-        QTest::newRow("unknown type no check") << "怪" << "abc" << "" << int(P::None);
+        QTest::newRow("no value first") << ""
+                                        << "  "
+                                        << "fd" << int(P::NoValue);
+        QTest::newRow("no field") << " "
+                                  << "1"
+                                  << "fn" << int(P::NoField);
+        QTest::newRow("bad date") << "日期"
+                                  << "2003-02-30"
+                                  << "fd" << int(P::BadDate);
+        QTest::newRow("good date with blanks") << "日期"
+                                               << " 2003-2-28 "
+                                               << "fd" << int(P::None);
+        QTest::newRow("not a number") << "数量"
+                                      << "1.2.3"
+                                      << "fi" << int(P::NotNumber);
+        QTest::newRow("currency") << "数量"
+                                  << "12.50"
+                                  << "fc" << int(P::None);
+        QTest::newRow("text takes anything") << "名称"
+                                             << "1.2.3"
+                                             << "ft" << int(P::None);
+        QTest::newRow("unknown type no check") << "怪"
+                                               << "abc"
+                                               << "" << int(P::None);
     }
 
     void checks()
@@ -243,12 +256,18 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("and inside") << "等于" << "bread and butter" << QStringList{"bread and butter"};
-        QTest::newRow("quote") << "等于" << "O'Brien" << QStringList{"O'Brien"};
-        QTest::newRow("percent literal") << "包含" << "0%" << QStringList{"50%"};
-        QTest::newRow("underscore literal") << "包含" << "a_b" << QStringList{"a_b"};
-        QTest::newRow("backslash literal") << "包含" << "\\" << QStringList{"c\\d"};
-        QTest::newRow("plain containing") << "包含" << "50" << QStringList{"50%", "500"};
+        QTest::newRow("and inside") << "等于"
+                                    << "bread and butter" << QStringList{"bread and butter"};
+        QTest::newRow("quote") << "等于"
+                               << "O'Brien" << QStringList{"O'Brien"};
+        QTest::newRow("percent literal") << "包含"
+                                         << "0%" << QStringList{"50%"};
+        QTest::newRow("underscore literal") << "包含"
+                                            << "a_b" << QStringList{"a_b"};
+        QTest::newRow("backslash literal") << "包含"
+                                           << "\\" << QStringList{"c\\d"};
+        QTest::newRow("plain containing") << "包含"
+                                          << "50" << QStringList{"50%", "500"};
     }
 
     void conditionsFindTheValuesTyped()
@@ -306,8 +325,8 @@ private slots:
         QTest::newRow("cut between") << "北京市" << 4 << "北京";
         QTest::newRow("half a character becomes a blank") << "北京市" << 5 << "北京 ";
         QTest::newRow("mixed") << "a北京" << 4 << "a北 ";
-        QTest::newRow("surrogate pair kept whole") << QString::fromUcs4(U"\U00020000\U00020001") << 3
-                                                   << QString::fromUcs4(U"\U00020000 ");
+        QTest::newRow("surrogate pair kept whole")
+            << QString::fromUcs4(U"\U00020000\U00020001") << 3 << QString::fromUcs4(U"\U00020000 ");
     }
 
     void fitNeverCutsACharacterInHalf()
@@ -325,8 +344,8 @@ private slots:
         QTest::addColumn<QVector<int>>("widths");
         QTest::addColumn<QString>("header");
         QTest::newRow("padded") << QStringList{"姓名", " ID "} << QVector<int>{6, 4} << "姓名   ID   ";
-        QTest::newRow("longer caption whole") << QStringList{"电子邮件地址", "QQ"} << QVector<int>{4, 3}
-                                              << "电子邮件地址 QQ  ";
+        QTest::newRow("longer caption whole")
+            << QStringList{"电子邮件地址", "QQ"} << QVector<int>{4, 3} << "电子邮件地址 QQ  ";
     }
 
     void headerLines()
@@ -372,14 +391,12 @@ private slots:
         QTest::addColumn<int>("boxWidth");
         QTest::addColumn<int>("lastLeft");
         QTest::addColumn<int>("reportWidth");
-        QTest::addColumn<QString>("captionLine");
         // 567 twips to the centimetre: 3.9 cm is 2211.3, 2.0 cm 1134, 1.3 cm 737.1.
-        QTest::newRow("5 columns") << 5 << 2211 << 8845 << 11055
-                                   << QString("日期" + QString(39, u' ') + "ab" + QString(39, u' ') + "c" +
-                                              QString(41, u' ') + QString(43, u' ') + QString(43, u' '));
-        QTest::newRow("6 columns") << 6 << 2211 << 11057 << 13266 << QString();
-        QTest::newRow("7 columns") << 7 << 1134 << 6804 << 7938 << QString("日期" + QString(16, u' '));
-        QTest::newRow("13 columns") << 13 << 737 << 8845 << 9581 << QString("日期 ab c " + QString(10, u' '));
+        QTest::newRow("5 columns") << 5 << 2211 << 8845 << 11055;
+        QTest::newRow("6 columns") << 6 << 2211 << 11057 << 13266;
+        QTest::newRow("7 columns") << 7 << 1134 << 6804 << 7938;
+        QTest::newRow("12 columns") << 12 << 1134 << 12474 << 13608;
+        QTest::newRow("13 columns") << 13 << 737 << 8845 << 9581;
     }
 
     void reportColumns()
@@ -388,26 +405,19 @@ private slots:
         QFETCH(int, boxWidth);
         QFETCH(int, lastLeft);
         QFETCH(int, reportWidth);
-        QFETCH(QString, captionLine);
-        const ReportLayout layout(columns);
+        const QueryReportColumns layout(columns);
         QCOMPARE(layout.columnWidth(), boxWidth);
         QCOMPARE(layout.columnLeft(columns - 1), lastLeft);
         QCOMPARE(layout.reportWidth(), reportWidth);
-        if (!captionLine.isEmpty()) {
-            QStringList captions{"日期", "ab", "c"};
-            const QString line = layout.captionLine(captions);
-            QVERIFY2(line.startsWith(captionLine.left(std::min(captionLine.size(), line.size()))), qPrintable(line));
-            if (columns == 5 || columns == 13)
-                QCOMPARE(line, captionLine);
-        }
     }
 
-    void paperWidthRefusal_data()
+    void paperWidth_data()
     {
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("paper");
         QTest::addColumn<bool>("fits");
         const int a4 = 11906, a4Landscape = 16838;
+        QTest::newRow("4 columns on A4") << 4 << a4 << true;
         QTest::newRow("6 columns on A4") << 6 << a4 << false;
         QTest::newRow("6 columns on A4 landscape") << 6 << a4Landscape << true;
         QTest::newRow("7 columns on A4") << 7 << a4 << true;
@@ -417,12 +427,70 @@ private slots:
         QTest::newRow("23 columns never") << 23 << 100000 << false;
     }
 
-    void paperWidthRefusal()
+    void paperWidth()
     {
         QFETCH(int, columns);
         QFETCH(int, paper);
         QFETCH(bool, fits);
-        QCOMPARE(ReportLayout(columns).fits(paper), fits);
+        QCOMPARE(QueryReportColumns(columns).fits(paper), fits);
+    }
+
+    void paperChosen_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("4 on A4 upright") << 4 << int(QPageSize::A4) << int(QPageLayout::Portrait);
+        QTest::newRow("6 on A4 across") << 6 << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("12 on A4 across") << 12 << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("13 on A4 across") << 13 << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("22 on A3 across") << 22 << int(QPageSize::A3) << int(QPageLayout::Landscape);
+        QTest::newRow("23 on none") << 23 << -1 << -1;
+    }
+
+    void paperChosen()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, size);
+        QFETCH(int, orientation);
+        const auto paper = QueryReportColumns(columns).paper();
+        QCOMPARE(paper ? int(paper->size) : -1, size);
+        QCOMPARE(paper ? int(paper->orientation) : -1, orientation);
+    }
+
+    void reportAsData()
+    {
+        const ReportLayout report =
+            QueryReport::layout(QStringLiteral("通讯录"), QStringLiteral("Select Name,Sex From Friend"),
+                                {"Name", "Sex"}, {"姓名", "性别"}, true);
+        QCOMPARE(report.name(), QStringLiteral("Rpt"));
+        QCOMPARE(report.caption(), QStringLiteral("任意数据报表"));
+        QCOMPARE(report.title(), QStringLiteral("通讯录"));
+        QCOMPARE(report.source(), QStringLiteral("Select Name,Sex From Friend"));
+        QCOMPARE(report.width(), 2 * 2211);
+        QCOMPARE(report.marginsTwips(), QMarginsF(1440, 1440, 1440, 1440));
+        QStringList heads;
+        for (const ReportItem& item : report.section(ReportLayout::Band::PageHeader).items())
+            if (item.kind == ReportItem::Kind::Label)
+                heads << QStringLiteral("%1@%2").arg(item.text).arg(item.left);
+        QCOMPARE(heads, (QStringList{"姓名@0", "性别@2211"}));
+        QStringList boxes;
+        for (const ReportItem& item : report.section(ReportLayout::Band::Detail).items())
+            boxes << QStringLiteral("%1@%2+%3%4")
+                         .arg(item.text)
+                         .arg(item.left)
+                         .arg(item.width)
+                         .arg(item.border ? "|" : "");
+        QCOMPARE(boxes, (QStringList{"Name@0+2211|", "Sex@2211+2211|"}));
+        const ReportLayout plain = QueryReport::layout(QString(), QString(), {"Name"}, {"姓名"}, false);
+        QVERIFY(!plain.section(ReportLayout::Band::Detail).items().first().border);
+        QStringList texts;
+        for (auto band :
+             {ReportLayout::Band::ReportHeader, ReportLayout::Band::PageFooter, ReportLayout::Band::ReportFooter})
+            for (const ReportItem& item : plain.section(band).items())
+                if (item.kind == ReportItem::Kind::Label)
+                    texts << item.text;
+        QCOMPARE(texts, (QStringList{"%i", "第%p页，共%P页 ", "打印日期： %D"}));
     }
 
     // --- CSV ---
@@ -444,7 +512,8 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(CsvExport({"姓名", "金额"}).write(buffer, rows));
-        QCOMPARE(buffer.data(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名,金额\r\n\"王,小明\",12.5\r\n,3\r\n").toUtf8());
+        QCOMPARE(buffer.data(),
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名,金额\r\n\"王,小明\",12.5\r\n,3\r\n").toUtf8());
     }
 };
 

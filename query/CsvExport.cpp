@@ -35,6 +35,11 @@ bool CsvExport::write(QIODevice& out, RecordSet& rows) const
         for (int j = 0; j < columns; ++j)
             values << plainText(rows.valueAt(i, j));
         bytes += record(values).toUtf8();
+        if (bytes.size() >= (1 << 20)) {
+            if (out.write(bytes) != bytes.size())
+                return false;
+            bytes.clear();
+        }
     }
     return out.write(bytes) == bytes.size();
 }

@@ -62,31 +62,35 @@ QString TextReport::rowLine(const QStringList& values) const
     return line;
 }
 
-QStringList TextReport::lines(RecordSet& rows, const QDate& printDate) const
+bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) const
 {
+    // Written in pieces, so that a long result is never held twice in memory.
+    QByteArray bytes;
+    const auto put = [&](const QString& line) {
+        bytes += line.toUtf8();
+        bytes += kLineEnd;
+        if (bytes.size() < (1 << 20))
+            return true;
+        const bool written = out.write(bytes) == bytes.size();
+        bytes.clear();
+        return written;
+    };
     const QString rule(totalWidth(), u'_');
-    QStringList out{m_title.trimmed(), QString(26, u'_'), QString(), headerLine(), QString(), rule};
+    bool ok = true;
+    for (const QString& line : {m_title.trimmed(), QString(26, u'_'), QString(), headerLine(), QString(), rule})
+        ok = put(line) && ok;
     const int count = rows.isOpen() ? rows.recordCount() : 0;
     const int columns = rows.fieldCount();
     QStringList values;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && ok; ++i) {
         values.clear();
         for (int j = 0; j < columns; ++j)
             values << valueText(rows.valueAt(i, j));
-        out << rowLine(values);
+        ok = put(rowLine(values));
     }
-    out << rule << QString(16, u' ') + QStringLiteral("打印日期:") + printDate.toString(QStringLiteral("yyyy-MM-dd"));
-    return out;
-}
-
-bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) const
-{
-    QByteArray bytes;
-    for (const QString& line : lines(rows, printDate)) {
-        bytes += line.toUtf8();
-        bytes += kLineEnd;
-    }
-    return out.write(bytes) == bytes.size();
+    ok = ok && put(rule) &&
+         put(QString(16, u' ') + QStringLiteral("打印日期:") + printDate.toString(QStringLiteral("yyyy-MM-dd")));
+    return ok && out.write(bytes) == bytes.size();
 }
 
 bool TextReport::writeFile(const QString& path, RecordSet& rows, const QDate& printDate) const

@@ -24,7 +24,6 @@ public:
     QString rowLine(const QStringList& values) const;
 
     // The whole file, rows from the record set's first row to its last.
-    QStringList lines(RecordSet& rows, const QDate& printDate) const;
     bool write(QIODevice& out, RecordSet& rows, const QDate& printDate) const;
     bool writeFile(const QString& path, RecordSet& rows, const QDate& printDate) const;
 

@@ -684,6 +684,12 @@ private slots:
         QCOMPARE(heads, (QStringList{"姓名", "性别"}));
         for (const ReportItem& item : document.layout().section(ReportLayout::Band::Detail).items())
             QVERIFY(item.border);
+        // The same report as PDF.
+        m_platform->saveAnswer = m_db->folder() + QStringLiteral("/report.pdf");
+        click(childOf(report, QStringLiteral("cmdExportPdf")));
+        QFile pdf(m_platform->saveAnswer);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 
     void secondReportShowsTheNewQuery()

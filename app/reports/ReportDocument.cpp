@@ -1,19 +1,27 @@
 #include "ReportDocument.h"
 
+#include "PdfTextRepair.h"
 #include "VbFormat.h"
 
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr int kRulePen = 15;   // three quarters of a point
 constexpr int kBorderPen = 10; // half a point
+constexpr int kTextGap = 57;   // a millimetre kept free at the right of a text, so columns never touch
+
+int textWidth(int boxWidth)
+{
+    return boxWidth > 2 * kTextGap ? boxWidth - kTextGap : boxWidth;
+}
 
 constexpr qreal kTwipsPerMm = kTwipsPerInch / 25.4;
 
@@ -28,6 +36,7 @@ ReportDocument::ReportDocument(ReportLayout layout, std::shared_ptr<const Report
 
 void ReportDocument::prepare()
 {
+    QHash<QString, std::shared_ptr<std::vector<float>>> advancesOfFont;
     for (int band = 0; band < 5; ++band) {
         m_styles[band].clear();
         for (const ReportItem& item : m_layout.section(Band(band)).items()) {
@@ -38,7 +47,10 @@ void ReportDocument::prepare()
             font.setBold(item.bold);
             QFontMetricsF metrics(font);
             const int column = item.kind == ReportItem::Kind::Field && m_source ? m_source->fieldIndex(item.text) : -1;
-            m_styles[band].push_back({font, metrics, int(std::ceil(metrics.lineSpacing())), column});
+            auto& advances = advancesOfFont[font.key()];
+            if (!advances)
+                advances = std::make_shared<std::vector<float>>(0x10000, std::numeric_limits<float>::quiet_NaN());
+            m_styles[band].push_back({font, metrics, int(std::ceil(metrics.lineSpacing())), column, advances});
         }
     }
 }
@@ -91,26 +103,81 @@ QString ReportDocument::fieldText(const ReportItem& item, const ItemStyle& style
     return item.format.isEmpty() ? plainText(value) : vbFormat(value, item.format);
 }
 
+qreal ReportDocument::advance(const ItemStyle& style, QChar c) const
+{
+    float& known = (*style.advances)[c.unicode()];
+    if (std::isnan(known))
+        known = float(style.metrics.horizontalAdvance(c));
+    return known;
+}
+
+bool ReportDocument::fitsOneLine(const QString& text, const ItemStyle& style, int width) const
+{
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c == u'\n')
+            return false;
+        sum += advance(style, c);
+    }
+    return sum <= width;
+}
+
+namespace {
+
+// Ideographs and kana: a line may break before or after any of them.
+bool breaksAround(QChar c)
+{
+    return c.unicode() >= 0x2E80 && !(c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E && c.isLetterOrNumber());
+}
+
+// Closing punctuation never starts a line.
+bool mayStartLine(QChar c)
+{
+    static const QString closing = QStringLiteral("，。、；：？！）》」』】,.;:?!)]}%");
+    return !closing.contains(c);
+}
+
+} // namespace
+
 QStringList ReportDocument::wrap(const QString& text, const ItemStyle& style, int width) const
 {
+    // Lines are broken by adding up the advances of single characters: shaping every value of a
+    // long report would cost seconds, and CJK text has no kerning to lose. A line breaks after a
+    // blank or around an ideograph where it can, anywhere where it must.
     QStringList lines;
     const QStringList paragraphs = text.split(u'\n');
     for (QString paragraph : paragraphs) {
         paragraph.remove(u'\r');
-        if (width <= 0 || style.metrics.horizontalAdvance(paragraph) <= width) {
+        if (width <= 0) {
             lines << paragraph;
             continue;
         }
-        QTextLayout layout(paragraph, style.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength());
+        qsizetype start = 0;
+        while (true) {
+            qreal used = 0;
+            qsizetype end = start;
+            qsizetype lastBreak = -1; // a line may end before this index
+            while (end < paragraph.size()) {
+                const QChar c = paragraph.at(end);
+                const qreal a = advance(style, c);
+                if (used + a > width && end > start)
+                    break;
+                used += a;
+                ++end;
+                if (end < paragraph.size() && mayStartLine(paragraph.at(end)) &&
+                    (c.isSpace() || breaksAround(c) || breaksAround(paragraph.at(end))))
+                    lastBreak = end;
+            }
+            if (end < paragraph.size() && lastBreak > start)
+                end = lastBreak;
+            lines << paragraph.mid(start, end - start);
+            start = end;
+            // Blanks where a line broke are not carried to the next one.
+            while (start < paragraph.size() && paragraph.at(start).isSpace())
+                ++start;
+            if (start >= paragraph.size())
+                break;
         }
-        layout.endLayout();
     }
     return lines;
 }
@@ -127,9 +194,9 @@ int ReportDocument::detailHeight(int row) const
         const ItemStyle& style = styles[i];
         const QString text = fieldText(item, style, row);
         // Most values fit on one line: measure the wrapping only for those that do not.
-        if (!text.contains(u'\n') && style.metrics.horizontalAdvance(text) <= item.width)
+        if (fitsOneLine(text, style, textWidth(item.width)))
             continue;
-        const int lines = int(wrap(text, style, item.width).size());
+        const int lines = int(wrap(text, style, textWidth(item.width)).size());
         const int boxHeight = std::max(item.height, lines * style.lineHeight);
         height = std::max(height, item.top + boxHeight);
     }
@@ -198,7 +265,7 @@ void ReportDocument::placeSection(QList<PlacedItem>& out, Band band, int top, in
             const QString text = item.kind == ReportItem::Kind::Label
                                      ? (context ? expandPlaceholders(item.text, *context) : item.text)
                                      : fieldText(item, style, row);
-            placed.lines = wrap(text, style, width);
+            placed.lines = wrap(text, style, textWidth(width));
             if (item.canGrow) {
                 height = std::max(height, int(placed.lines.size()) * style.lineHeight);
                 // A bordered box in a grown row reaches the row's foot, so table lines join up.
@@ -324,5 +391,7 @@ bool ReportDocument::exportPdf(const QString& path) const
     writer.setPageLayout(m_page);
     writer.setTitle(m_layout.title());
     writer.setCreator(QStringLiteral("云笺百事"));
-    return render(writer);
+    if (!render(writer))
+        return false;
+    return repairPdfTextMap(path, QFont(m_layout.fontFamily()));
 }

@@ -56,6 +56,9 @@ private:
         QFontMetricsF metrics;
         int lineHeight = 0;
         int column = -1; // field boxes: the source column
+        // Advances of single characters, filled as they are met (NaN: not yet measured); shared
+        // by the items of one font.
+        std::shared_ptr<std::vector<float>> advances;
     };
     using Band = ReportLayout::Band;
 
@@ -66,6 +69,8 @@ private:
     int detailHeight(int row) const;
     QString fieldText(const ReportItem& item, const ItemStyle& style, int row) const;
     QStringList wrap(const QString& text, const ItemStyle& style, int width) const;
+    bool fitsOneLine(const QString& text, const ItemStyle& style, int width) const;
+    qreal advance(const ItemStyle& style, QChar c) const;
     void placeSection(QList<PlacedItem>& out, Band band, int top, int row, const PageContext* context) const;
     int bodyBottom() const;
 

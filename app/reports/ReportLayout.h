@@ -64,7 +64,7 @@ private:
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QMarginsF m_margins{567, 720, 567, 720};
     QString m_fontFamily = QStringLiteral("Noto Sans CJK SC");
-    qreal m_fontPointSize = 10.5;
+    qreal m_fontPointSize = 9;
     int m_width = 0;
     ReportSection m_sections[5];
 };

@@ -99,6 +99,7 @@ private slots:
     void longValueWrapsInsideItsBox();
     void boxThatMayNotGrowKeepsItsHeight();
     void reportFooterAfterTheLastRow();
+    void cellBordersJoinInAGrownRow();
     void paperWidth_data();
     void paperWidth();
     void tooWideReportIsRefused();
@@ -220,7 +221,7 @@ void TestReports::longValueWrapsInsideItsBox()
     QVERIFY2(wrapped.lines.size() >= 2, qPrintable(wrapped.lines.join(u'|')));
     QCOMPARE(wrapped.text(), address); // nothing lost
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(210);
+    font.setPixelSize(180); // 9 points
     const QFontMetricsF metrics(font);
     for (const QString& line : wrapped.lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= wrapped.box.width(), qPrintable(line));
@@ -264,6 +265,27 @@ void TestReports::reportFooterAfterTheLastRow()
         QCOMPARE(itemsFrom(document.pageItems(1), QStringLiteral("打印日期： %D")).value(0).box.top(), 500);
         QCOMPARE(itemsFrom(document.pageItems(1), QStringLiteral("Name")).size(), 0);
     }
+}
+
+void TestReports::cellBordersJoinInAGrownRow()
+{
+    ReportLayout layout = sampleLayout();
+    for (ReportItem& item : layout.detail().items())
+        item.border = true;
+    QList<QVariantList> data{
+        {QStringLiteral("甲"), QStringLiteral("北京市海淀区中关村南大街五号理工大学科技园区三号楼五层")}};
+    ReportDocument document(
+        layout, std::make_shared<ListSource>(QStringList{QStringLiteral("Name"), QStringLiteral("HomeAddr")}, data),
+        kToday);
+    const QList<PlacedItem> items = document.pageItems(0);
+    const PlacedItem name = itemsFrom(items, QStringLiteral("Name")).value(0);
+    const PlacedItem address = itemsFrom(items, QStringLiteral("HomeAddr")).value(0);
+    QVERIFY(name.border && address.border);
+    QVERIFY(address.lines.size() > 1);
+    // The short cell is drawn as tall as the grown one, so the table lines meet.
+    QCOMPARE(name.box.top(), address.box.top());
+    QCOMPARE(name.box.height(), address.box.height());
+    QCOMPARE(name.box.right() + 1, address.box.left());
 }
 
 void TestReports::paperWidth_data()
@@ -385,7 +407,7 @@ void TestReports::printsThroughThePrinterSeam()
     QCOMPARE(desktop.printDialogs, 1);
     const QString text = pdfText(desktop.printTo);
     QCOMPARE(text.count(u'\f'), 3);
-    QVERIFY(text.contains(QStringLiteral("人60")));
+    QVERIFY(text.contains(QStringLiteral("北京路1号")));
     QCOMPARE(messages.shown().size(), 0);
 }
 

@@ -1,0 +1,57 @@
+#include "CsvExport.h"
+
+#include "RecordSet.h"
+#include "VbFormat.h"
+
+#include <QSaveFile>
+
+QString CsvExport::field(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString CsvExport::record(const QStringList& fields)
+{
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields)
+        out << field(f);
+    return out.join(u',') + QStringLiteral("\r\n");
+}
+
+bool CsvExport::write(QIODevice& out, RecordSet& rows) const
+{
+    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+    bytes += record(m_captions).toUtf8();
+    const int count = rows.isOpen() ? rows.recordCount() : 0;
+    const int columns = rows.fieldCount();
+    QStringList values;
+    for (int i = 0; i < count; ++i) {
+        values.clear();
+        for (int j = 0; j < columns; ++j)
+            values << plainText(rows.valueAt(i, j));
+        bytes += record(values).toUtf8();
+        if (bytes.size() >= (1 << 20)) {
+            if (out.write(bytes) != bytes.size())
+                return false;
+            bytes.clear();
+        }
+    }
+    return out.write(bytes) == bytes.size();
+}
+
+bool CsvExport::writeFile(const QString& path, RecordSet& rows) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(file, rows)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

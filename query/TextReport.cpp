@@ -1,0 +1,106 @@
+#include "TextReport.h"
+
+#include "DisplayWidth.h"
+#include "RecordSet.h"
+#include "VbFormat.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+QString leftTrimmed(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return text.mid(start);
+}
+
+} // namespace
+
+TextReport::TextReport(QString title, QStringList captions, QVector<int> widths)
+    : m_title(std::move(title)), m_captions(std::move(captions)), m_widths(std::move(widths))
+{
+}
+
+QString TextReport::headerLine() const
+{
+    QString header;
+    for (qsizetype i = 0; i < m_captions.size(); ++i) {
+        const QString h = m_captions.at(i).trimmed();
+        const int pad = m_widths.value(i) - DisplayWidth::of(h);
+        header += h + QString(std::max(pad, 0), u' ') + u' ';
+    }
+    return header;
+}
+
+int TextReport::totalWidth() const
+{
+    int total = 0;
+    for (qsizetype i = 0; i < m_captions.size(); ++i)
+        total += m_widths.value(i) + 1;
+    return total;
+}
+
+QString TextReport::valueText(const QVariant& value)
+{
+    QString text = plainText(value);
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    return leftTrimmed(text);
+}
+
+QString TextReport::rowLine(const QStringList& values) const
+{
+    QString line;
+    for (qsizetype j = 0; j < values.size(); ++j)
+        line += DisplayWidth::fit(leftTrimmed(values.at(j)) + u' ', std::max(m_widths.value(j), 0) + 1);
+    return line;
+}
+
+bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) const
+{
+    // Written in pieces, so that a long result is never held twice in memory.
+    QByteArray bytes;
+    const auto put = [&](const QString& line) {
+        bytes += line.toUtf8();
+        bytes += kLineEnd;
+        if (bytes.size() < (1 << 20))
+            return true;
+        const bool written = out.write(bytes) == bytes.size();
+        bytes.clear();
+        return written;
+    };
+    const QString rule(totalWidth(), u'_');
+    bool ok = true;
+    for (const QString& line : {m_title.trimmed(), QString(26, u'_'), QString(), headerLine(), QString(), rule})
+        ok = put(line) && ok;
+    const int count = rows.isOpen() ? rows.recordCount() : 0;
+    const int columns = rows.fieldCount();
+    QStringList values;
+    for (int i = 0; i < count && ok; ++i) {
+        values.clear();
+        for (int j = 0; j < columns; ++j)
+            values << valueText(rows.valueAt(i, j));
+        ok = put(rowLine(values));
+    }
+    ok = ok && put(rule) &&
+         put(QString(16, u' ') + QStringLiteral("打印日期:") + printDate.toString(QStringLiteral("yyyy-MM-dd")));
+    return ok && out.write(bytes) == bytes.size();
+}
+
+bool TextReport::writeFile(const QString& path, RecordSet& rows, const QDate& printDate) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(file, rows, printDate)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,286 @@
+#include "frmQuery.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "CsvExport.h"
+#include "DataControl.h"
+#include "DataDictionary.h"
+#include "Messages.h"
+#include "Named.h"
+#include "Platform.h"
+#include "QueryReport.h"
+#include "QueryReportColumns.h"
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+#include "ReportWindow.h"
+#include "TextReport.h"
+#include "WindowHost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kRootKey = QStringLiteral("R");
+constexpr int kKeyRole = Qt::UserRole;
+// A column whose dictionary width is 0 still shows.
+constexpr int kNarrowestColumn = 24;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The viewer of the text report, in the working folder's UseFile, else in the one beside the
+// program.
+QString viewerProgram()
+{
+    const QString local = QStringLiteral("UseFile/file");
+    if (platform().fileExists(local))
+        return local;
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/UseFile/file");
+    return platform().fileExists(beside) ? beside : QString();
+}
+
+} // namespace
+
+frmQuery::frmQuery(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuery"));
+    setWindowTitle(tr("任意条件查询"));
+    resize(760, 480);
+
+    Label1 = named(new QLabel(tr("查询某项数据,点击之即可."), this), "Label1");
+    tvwTable = named(new QTreeWidget(this), "tvwTable");
+    tvwTable->setHeaderHidden(true);
+    lvwQuery = named(new QTreeView(this), "lvwQuery");
+    lvwQuery->setRootIsDecorated(false);
+    lvwQuery->setUniformRowHeights(true);
+    lvwQuery->setAlternatingRowColors(true);
+    lvwQuery->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwQuery->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwQuery->header()->setStretchLastSection(false);
+    lvwQuery->setFrameShape(QFrame::Box);
+    lvwQuery->setLineWidth(1);
+    cmdShow = button(this, "cmdShow", tr("显示查询结果(&S)"));
+    cmdReport = button(this, "cmdReport", tr("报  表 (&R)"));
+    cmdCsv = button(this, "cmdCsv", tr("导出CSV"));
+    cmdClose = button(this, "cmdClose", tr("关闭(&C)"));
+    cmdShow->setEnabled(false);
+    cmdReport->setEnabled(false);
+    cmdCsv->setEnabled(false);
+    Adodc = named(new DataControl(this), "Adodc");
+    AdoTran = named(new DataControl(this), "AdoTran");
+    Adodc->hide();
+    AdoTran->hide();
+    AdoTran->setRecordSource(QStringLiteral("Query"));
+
+    // The rows are read from the record set as they are scrolled into view, never copied.
+    m_result = new RecordSetModel(this);
+    m_result->setRecordSet(Adodc->recordset());
+    lvwQuery->setModel(m_result);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label1);
+    left->addWidget(tvwTable, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    for (QPushButton* b : {cmdShow, cmdReport, cmdCsv, cmdClose})
+        commands->addWidget(b);
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(left, 0, 0);
+    layout->addWidget(lvwQuery, 0, 1);
+    layout->addLayout(commands, 1, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 3);
+
+    connect(tvwTable, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwTable_NodeClick(node); });
+    connect(cmdShow, &QPushButton::clicked, this, &frmQuery::cmdShow_Click);
+    connect(cmdReport, &QPushButton::clicked, this, &frmQuery::cmdReport_Click);
+    connect(cmdCsv, &QPushButton::clicked, this, &frmQuery::cmdCsv_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+
+    appState().QueryReady = false;
+    Adodc->setCommandType(DataControl::CmdText);
+    Adodc->setRecordSource(DataDictionary::tablesSql());
+    Adodc->refresh();
+    FillTableTree();
+    // The tables are not a result.
+    Adodc->recordset()->close();
+    m_result->setRecordSet(Adodc->recordset());
+}
+
+void frmQuery::FillTableTree()
+{
+    auto* root = new QTreeWidgetItem(tvwTable, {tr("查询总览")});
+    root->setData(0, kKeyRole, kRootKey);
+    QTreeWidgetItem* last = root;
+    for (const DictionaryEntry& table : DataDictionary::entries(*Adodc->recordset())) {
+        last = new QTreeWidgetItem(root, {table.caption});
+        last->setData(0, kKeyRole, table.name);
+    }
+    tvwTable->scrollToItem(last);
+    root->setExpanded(true);
+}
+
+bool frmQuery::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+void frmQuery::Form_Activate()
+{
+    if (appState().QueryReady)
+        cmdShow->setEnabled(true);
+}
+
+void frmQuery::tvwTable_NodeClick(QTreeWidgetItem* node)
+{
+    const QString key = node->data(0, kKeyRole).toString().trimmed();
+    if (key == kRootKey)
+        return;
+    TableCaption = node->text(0);
+    AppState& state = appState();
+    state.QueryTable = key;
+    state.QueryTableLen = int(key.size());
+    if (msgBox(tr("需查询该项数据?"), MsgButtons::YesNo, MsgIcon::Question, kTitleQuestion, MsgDefault::Second) !=
+        MsgAnswer::Yes)
+        return;
+    QWidget* builder = WindowHost::instance().show(QStringLiteral("frmAnyCond"));
+    // The builder closes back onto this window, which becomes active again.
+    if (builder)
+        connect(builder, &QObject::destroyed, this, &frmQuery::Form_Activate);
+    else
+        Form_Activate();
+}
+
+QVector<int> frmQuery::columnWidths(const QVector<int>& widths, int listWidth)
+{
+    int total = 0;
+    for (int w : widths)
+        total += std::max(w, 0);
+    QVector<int> out;
+    if (widths.isEmpty())
+        return out;
+    // Without dictionary widths the columns share the list equally.
+    const float unit = total > 0 ? float(listWidth) / float(total) : float(listWidth) / float(widths.size());
+    for (int w : widths)
+        out << std::max(int(float(total > 0 ? std::max(w, 0) : 1) * unit + 0.5f), kNarrowestColumn);
+    return out;
+}
+
+void frmQuery::GenHead()
+{
+    const AppState& state = appState();
+    RecordSet* rows = Adodc->recordset();
+    QVector<RecordSetModel::ColumnSpec> columns;
+    for (int i = 0; i < state.ColCount; ++i) {
+        const QString field = rows->isOpen() && i < rows->fieldCount() ? rows->fieldName(i) : QString();
+        columns.append({field, state.ColCaptions.value(i), QString()});
+    }
+    m_result->setColumns(columns);
+    const QVector<int> widths = columnWidths(state.ColWidths.mid(0, state.ColCount), lvwQuery->viewport()->width());
+    for (int i = 0; i < widths.size(); ++i)
+        lvwQuery->header()->resizeSection(i, widths.at(i));
+}
+
+void frmQuery::cmdShow_Click()
+{
+    Adodc->setCommandType(DataControl::CmdText);
+    Adodc->setRecordSource(appState().QuerySql);
+    Adodc->refresh();
+    GenHead();
+    if (Adodc->recordset()->recordCount() == 0)
+        msgBox(tr("无符合条件的数据."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+    cmdReport->setEnabled(true);
+    cmdCsv->setEnabled(true);
+}
+
+QString frmQuery::textFilePath()
+{
+    return QStringLiteral("UseFile/TmpFile.prt");
+}
+
+void frmQuery::cmdReport_Click()
+{
+    if (msgBox(tr("是否打印到文本文件？若选择“是”，将打印到文本文件；若选择“否”，将打印到标准表格."), MsgButtons::YesNo,
+               MsgIcon::Question) != MsgAnswer::Yes) {
+        TableLines = msgBox(tr("是否需要表格线?"), MsgButtons::YesNo, MsgIcon::Question, QString(),
+                            MsgDefault::Second) == MsgAnswer::Yes;
+        ShowTableReport();
+        return;
+    }
+    writeTextFile();
+}
+
+void frmQuery::writeTextFile()
+{
+    const AppState& state = appState();
+    const TextReport report(TableCaption, state.ColCaptions.mid(0, state.ColCount),
+                            state.ColWidths.mid(0, state.ColCount));
+    if (!QDir(QStringLiteral("UseFile")).exists() ||
+        !report.writeFile(textFilePath(), *Adodc->recordset(), appClock().today())) {
+        msgBox(tr("无法写入文本文件 UseFile/TmpFile.prt,请检查 UseFile 文件夹."), MsgButtons::Ok, MsgIcon::Exclamation,
+               kTitleNotice);
+        return;
+    }
+    const QString viewer = viewerProgram();
+    if (viewer.isEmpty() || !platform().startDetached(viewer, {textFilePath()}))
+        msgBox(tr("文本文件已写入 UseFile/TmpFile.prt,但查看程序 UseFile/file 无法启动."), MsgButtons::Ok,
+               MsgIcon::Information, kTitleNotice);
+}
+
+void frmQuery::ShowTableReport()
+{
+    const AppState& state = appState();
+    RecordSet* rows = Adodc->recordset();
+    const int n = rows->isOpen() ? rows->fieldCount() : 0;
+    msgBox(tr("请准备好适当宽度的打印纸."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+    if (n == 0 || !QueryReportColumns(n).paper()) {
+        msgBox(ReportWindow::tooWideText(), MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    QStringList fields;
+    QStringList captions;
+    AdoTran->refresh();
+    for (int i = 0; i < n; ++i) {
+        fields << rows->fieldName(i);
+        captions << DataDictionary::captionOf(*AdoTran->recordset(),
+                                              state.QueryTable.trimmed() + u'.' + rows->fieldName(i).trimmed());
+    }
+    AdoTran->recordset()->close();
+    // The report runs the query again, so it shows the query last applied.
+    ReportWindow* report =
+        ReportWindow::open(QueryReport::layout(TableCaption, state.QuerySql, fields, captions, TableLines));
+    if (!report)
+        return;
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    runModal(report);
+}
+
+void frmQuery::cmdCsv_Click()
+{
+    const QString suggested = QDir::home().filePath(TableCaption.isEmpty() ? tr("查询结果") + QStringLiteral(".csv")
+                                                                           : TableCaption + QStringLiteral(".csv"));
+    QString path = platform().saveFileName(this, tr("导出CSV"), suggested, tr("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    const AppState& state = appState();
+    if (!CsvExport(state.ColCaptions.mid(0, state.ColCount)).writeFile(path, *Adodc->recordset()))
+        msgBox(tr("无法写入文件 %1,数据未导出.").arg(QDir::toNativeSeparators(path)), MsgButtons::Ok,
+               MsgIcon::Exclamation, kTitleNotice);
+}

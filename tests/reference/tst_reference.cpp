@@ -516,8 +516,9 @@ private slots:
             << "frmBankAct" << 4 << "2003-02-30"
             << "“开户日期”栏中的“2003-02-30”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."
             << "2003-02-28";
-        QTest::newRow("bank amount") << "frmBankAct" << 5 << "1.2.3"
-                                     << "“开户金额”栏中的“1.2.3”不是正确的数字,请改正."
+        // The digit filter lets a lone point through; it is no number.
+        QTest::newRow("bank amount") << "frmBankAct" << 5 << "."
+                                     << "“开户金额”栏中的“.”不是正确的数字,请改正."
                                      << "1.23";
         QTest::newRow("departure")
             << "frmTrainSche" << 2 << "1959-02-08 25:00"
@@ -530,8 +531,8 @@ private slots:
             << "frmLottery" << 3 << "03-01-05"
             << "“开奖日期”栏中的“03-01-05”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."
             << "2003-01-05";
-        QTest::newRow("market price") << "frmVegPrice" << 3 << "1..5"
-                                      << "“单价”栏中的“1..5”不是正确的数字,请改正."
+        QTest::newRow("market price") << "frmVegPrice" << 3 << "."
+                                      << "“单价”栏中的“.”不是正确的数字,请改正."
                                       << "1.5";
     }
     void refusedValueIsReportedAndKept()

@@ -478,6 +478,31 @@ private slots:
         QCOMPARE(control.recordset()->value("Name").toString(), QStringLiteral("人2"));
     }
 
+    // A delete the file refuses says so; the rows stay as they were.
+    void refusedDeleteIsReported_data()
+    {
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("guarded delete") << true;
+        QTest::newRow("simple delete") << false;
+    }
+    void refusedDeleteIsReported()
+    {
+        QFETCH(bool, guarded);
+        addBills(3);
+        m_db->exec("CREATE TRIGGER refuse BEFORE DELETE ON Bill BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        bool deleted = false;
+        connect(&control, &DataControl::rowDeleted, [&deleted] { deleted = true; });
+        m_boxes->answer(MsgAnswer::Yes);
+        guarded ? guardedDelete(&control) : simpleDelete(&control);
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), kNotDeletedText, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+        QCOMPARE(billRows(), (QStringList{"1|人1", "2|人2", "3|人3"}));
+        QVERIFY(!deleted);
+    }
+
     void editPromptAsks()
     {
         m_boxes->answer(MsgAnswer::Yes);

@@ -1,10 +1,13 @@
 #include "DataGrid.h"
 
 #include "DataControl.h"
+#include "Database.h"
 #include "RecordSet.h"
+#include "VbFormat.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetModel(this))
 {
@@ -37,6 +40,15 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
             rs->moveToIndex(current.row());
             m_syncing = false;
         }
+    });
+    // A stored or edited amount wider than its column widens it.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (!from.isValid() || to.row() - from.row() > 64)
+            return;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (isAmountColumn(column))
+                for (int row = from.row(); row <= to.row(); ++row)
+                    widenFor(column, m_model->cellText(row, column));
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!m_control)
@@ -80,7 +92,68 @@ void DataGrid::setColumns(const QVector<RecordSetModel::ColumnSpec>& columns)
 void DataGrid::rebind()
 {
     m_model->setRecordSet(m_control ? m_control->recordset() : nullptr);
+    sizeAmountColumns();
     followRecordSet();
+}
+
+bool DataGrid::isAmountColumn(int column) const
+{
+    RecordSet* rs = m_model->recordset();
+    if (!rs || column >= m_model->columns().size() || m_model->columns()[column].numberFormat.isEmpty())
+        return false;
+    const FieldType type = rs->fieldType(rs->fieldIndex(m_model->columns()[column].dataField));
+    return type == FieldType::Number || type == FieldType::Currency || type == FieldType::Integer;
+}
+
+void DataGrid::widenFor(int column, const QString& shown)
+{
+    if (shown.isEmpty())
+        return;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    const int needed = fontMetrics().horizontalAdvance(shown) + margin;
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
+}
+
+void DataGrid::sizeAmountColumns()
+{
+    RecordSet* rs = m_model->recordset();
+    if (!rs || !rs->isOpen())
+        return;
+    for (int column = 0; column < m_model->columns().size(); ++column) {
+        if (!isAmountColumn(column))
+            continue;
+        const RecordSetModel::ColumnSpec& spec = m_model->columns()[column];
+        const int field = rs->fieldIndex(spec.dataField);
+        // The widest text is that of the largest or the smallest value. A table's rows are asked
+        // of the file (the whole table bounds any part of it shown); a query's are in memory.
+        QVariantList extremes;
+        if (rs->isUpdatable()) {
+            for (const char* extreme : {"max", "min"})
+                extremes << rs->database().scalar(
+                    QStringLiteral("SELECT %1(\"%2\") FROM \"%3\"")
+                        .arg(QLatin1String(extreme), rs->fieldName(field), rs->tableName()),
+                    {}, false);
+        } else {
+            bool any = false;
+            double high = 0;
+            double low = 0;
+            for (int row = 0; row < rs->recordCount(); ++row) {
+                const QVariant value = rs->valueAt(row, field);
+                if (value.isNull())
+                    continue;
+                const double number = value.toDouble();
+                high = any ? std::max(high, number) : number;
+                low = any ? std::min(low, number) : number;
+                any = true;
+            }
+            if (any)
+                extremes << high << low;
+        }
+        for (const QVariant& value : extremes)
+            if (!value.isNull())
+                widenFor(column, vbFormat(value, spec.numberFormat));
+    }
 }
 
 void DataGrid::followRecordSet()

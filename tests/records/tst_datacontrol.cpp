@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +30,8 @@ private slots:
     {
         m_db = std::make_unique<TempDatabase>();
         for (int i = 1; i <= 4; ++i)
-            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, ?, ?)", {i, QStringLiteral("人%1").arg(i), i * 10});
+            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, ?, ?)",
+                       {i, QStringLiteral("人%1").arg(i), i * 10});
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         m_control = new DataControl(m_window.get());
@@ -95,6 +97,38 @@ private slots:
         QCOMPARE(m_grid->currentIndex().row(), 4);
     }
 
+    // No amount is cut: amount columns are as wide as their widest formatted value, in a table
+    // and in a query's result, and after a change.
+    void amountColumnsFitTheirValues_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("table") << "Bill";
+        QTest::newRow("query") << "SELECT No, Name, Money FROM Bill WHERE Money <> 0 GROUP BY No, Name, Money";
+    }
+    void amountColumnsFitTheirValues()
+    {
+        QFETCH(QString, source);
+        m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (5, '富', 99999999999999999)");
+        m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (6, '负', -123)");
+        m_grid->horizontalHeader()->setStretchLastSection(false); // the last column would hide a cut
+        m_control->setCommandType(source == "Bill" ? DataControl::CmdTable : DataControl::CmdText);
+        m_control->setRecordSource(source);
+        m_control->refresh();
+        const auto fits = [this](int row) {
+            const QString text = m_grid->cellText(row, 2);
+            return m_grid->columnWidth(2) > m_grid->fontMetrics().horizontalAdvance(text) + 6;
+        };
+        QCOMPARE(m_grid->cellText(4, 2), QStringLiteral("100,000,000,000,000,000￥"));
+        QVERIFY(fits(4));
+        QVERIFY(fits(5));
+        if (source != "Bill")
+            return;
+        m_control->recordset()->moveFirst();
+        QVERIFY(m_control->recordset()->setValue("Money", 999999999999999999999.0));
+        QVERIFY(m_control->recordset()->update());
+        QVERIFY(fits(0));
+    }
+
     void boundBoxesShowAndWrite()
     {
         QLineEdit name, money;
@@ -113,11 +147,11 @@ private slots:
         name.setFocus();
         name.selectAll();
         QTest::keyClicks(&name, "Lee");
-        QTest::keyClicks(&money, "x");   // refused by the number field: left out of the row
+        QTest::keyClicks(&money, "x"); // refused by the number field: left out of the row
         tag.setCurrentIndex(1);
         QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("人1"));
         QVERIFY(money.property("refused").toBool()); // the box shows its text is not taken
-        m_control->recordset()->moveNext(); // the pending change is stored at the move
+        m_control->recordset()->moveNext();          // the pending change is stored at the move
         QCOMPARE(m_db->rows("SELECT Name, Money, Tag FROM Bill WHERE No=1"), QStringList{"Lee|10.0|借出"});
         QVERIFY(!money.property("refused").toBool());
     }

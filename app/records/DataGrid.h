@@ -25,9 +25,6 @@ public:
     // Widens every amount column (a number field shown with a format) to its widest formatted
     // value, so that no amount is cut; runs by itself after every refresh and change.
     void sizeAmountColumns();
-    // Widens every amount column (a number field shown with a format) to its widest formatted
-    // value, so that no amount is cut; runs by itself after every refresh and change.
-    void sizeAmountColumns();
     QString cellText(int row, int column) const { return m_model->cellText(row, column); }
 
 signals:
@@ -44,8 +41,6 @@ private:
     void followRecordSet();
     bool isAmountColumn(int column) const;
     void widenFor(int column, const QString& shown);
-    bool isAmountColumn(int column) const;
-    void widenFor(int column, const QVariant& value);
 
     RecordSetModel* m_model;
     QPointer<DataControl> m_control;

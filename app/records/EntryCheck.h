@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 // Checks a box's text when the user leaves it. A text that fails shows the message (title
 // 提示信息, OK, information icon) and the focus goes back into the box; a text that passes runs
@@ -29,6 +30,10 @@ private:
     std::function<void()> m_onValid;
     bool m_checking = false;
 };
+
+// Going for this control (a window's Close) does not check the box being left: the user is
+// leaving the window, and a message would keep them in it.
+void skipEntryChecks(QWidget* control);
 
 // Year-month-day with a four-digit year; an empty text is not a date.
 bool isDateText(const QString& text);

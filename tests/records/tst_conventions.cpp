@@ -12,11 +12,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(KeyRule)
 
@@ -298,6 +301,34 @@ private slots:
         QTest::keyClick(&list, Qt::Key_Backspace);
         QCOMPARE(list.currentText(), QStringLiteral("交通类"));
         QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // Going for Close leaves a box without its check; going anywhere else checks it.
+    void closeSkipsTheEntryCheck_data()
+    {
+        QTest::addColumn<bool>("toClose");
+        QTest::newRow("to Close") << true;
+        QTest::newRow("to another button") << false;
+    }
+    void closeSkipsTheEntryCheck()
+    {
+        QFETCH(bool, toClose);
+        QDialog window;
+        auto* box = new QLineEdit(&window);
+        auto* other = new QPushButton("统计", &window);
+        auto* close = new QPushButton("关闭", &window);
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(other), static_cast<QWidget*>(close)})
+            layout->addWidget(w);
+        installDateCheck(box);
+        skipEntryChecks(close);
+        connect(close, &QPushButton::clicked, &window, &QDialog::close);
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::mouseClick(toClose ? close : other, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(), toClose ? QStringList() : QStringList{kDateCheckMessage});
+        QCOMPARE(window.isVisible(), !toClose);
     }
 
     void dateCheck_data()

@@ -60,9 +60,3 @@ EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid)
 {
     return new EntryCheck(box, isDateText, kDateCheckMessage, std::move(onValid));
 }
-
-EntryCheck* installLengthCheck(QLineEdit* box, int length, const QString& message, std::function<void()> onValid)
-{
-    return new EntryCheck(
-        box, [length](const QString& text) { return text.size() == length; }, message, std::move(onValid));
-}

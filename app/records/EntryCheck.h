@@ -43,5 +43,3 @@ inline const QString kDateCheckMessage =
 
 // The date entry check.
 EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid = {});
-// A check that the text is exactly `length` characters long (months yyyymm, years yyyy).
-EntryCheck* installLengthCheck(QLineEdit* box, int length, const QString& message, std::function<void()> onValid = {});

@@ -375,16 +375,6 @@ private slots:
         QVERIFY(box->hasFocus());
     }
 
-    void lengthCheck()
-    {
-        QLineEdit box;
-        box.setText("20031");
-        EntryCheck* check = installLengthCheck(&box, 6, "月份");
-        QVERIFY(!check->check());
-        box.setText("200313"); // a month 13 passes: only the length is checked
-        QVERIFY(check->check());
-    }
-
     void caption_data()
     {
         QTest::addColumn<int>("rows");

@@ -1,6 +1,7 @@
 #include "DataControl.h"
 
 #include "Database.h"
+#include "Messages.h"
 #include "RecordSet.h"
 
 #include <QHBoxLayout>
@@ -39,14 +40,20 @@ DataControl::DataControl(QWidget* parent, Database* db) : QWidget(parent)
     m_last = arrow("navLast", QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"));
 
     // Like the classic control, the arrows step one row past either end, leaving no current row.
-    connect(m_first, &QToolButton::clicked, m_recordset, &RecordSet::moveFirst);
-    connect(m_last, &QToolButton::clicked, m_recordset, &RecordSet::moveLast);
+    connect(m_first, &QToolButton::clicked, m_recordset, [this] {
+        if (storePending())
+            m_recordset->moveFirst();
+    });
+    connect(m_last, &QToolButton::clicked, m_recordset, [this] {
+        if (storePending())
+            m_recordset->moveLast();
+    });
     connect(m_next, &QToolButton::clicked, m_recordset, [this] {
-        if (!m_recordset->eof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+        if ((!m_recordset->eof() || m_recordset->absolutePosition() == RecordSet::PosUnknown) && storePending())
             m_recordset->moveNext();
     });
     connect(m_previous, &QToolButton::clicked, m_recordset, [this] {
-        if (!m_recordset->bof() || m_recordset->absolutePosition() == RecordSet::PosUnknown)
+        if ((!m_recordset->bof() || m_recordset->absolutePosition() == RecordSet::PosUnknown) && storePending())
             m_recordset->movePrevious();
     });
     connect(m_recordset, &RecordSet::moveComplete, this, [this] {
@@ -75,6 +82,15 @@ void DataControl::setKeepsNewRowCurrent(bool keep)
 bool DataControl::holdsNewRow() const
 {
     return m_keepNewRow && m_recordset->isNewRow();
+}
+
+bool DataControl::storePending()
+{
+    // A row begun by Add and never written into is dropped by the move, as it should be.
+    if (m_recordset->isNewRow() || !m_recordset->hasPendingChange() || m_recordset->update())
+        return true;
+    msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+    return false;
 }
 
 QString DataControl::caption() const

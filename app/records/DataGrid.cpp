@@ -36,6 +36,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
             return;
         }
         if (rs->currentIndex() != current.row()) {
+            if (!m_control->storePending()) {
+                m_moveRefused = true;
+                // The row that could not be stored stays current, with what was typed.
+                QMetaObject::invokeMethod(this, &DataGrid::followRecordSet, Qt::QueuedConnection);
+                return;
+            }
             m_syncing = true;
             rs->moveToIndex(current.row());
             m_syncing = false;
@@ -54,7 +60,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_control)
             return;
         RecordSet* rs = m_control->recordset();
-        if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
+        if (!mayMoveTo(index.row()))
             return;
         if (rs->currentIndex() != index.row()) {
             m_syncing = true;
@@ -63,6 +69,15 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         }
         emit rowClicked(index.row());
     });
+}
+
+bool DataGrid::mayMoveTo(int row)
+{
+    if (m_control->recordset()->currentIndex() == row)
+        return true;
+    // A row being added stays current until saved; so does a row whose change the file refused
+    // (told once, when the press tried to move).
+    return !m_control->holdsNewRow() && !m_moveRefused && m_control->storePending();
 }
 
 void DataGrid::setDataControl(DataControl* control)
@@ -175,6 +190,7 @@ void DataGrid::followRecordSet()
 void DataGrid::mousePressEvent(QMouseEvent* event)
 {
     m_userAction = true;
+    m_moveRefused = false;
     QTableView::mousePressEvent(event);
     m_userAction = false;
 }
@@ -182,6 +198,7 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     m_userAction = true;
+    m_moveRefused = false;
     QTableView::keyPressEvent(event);
     m_userAction = false;
 }
@@ -193,7 +210,7 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (!index.isValid() || !m_control)
         return;
     RecordSet* rs = m_control->recordset();
-    if (m_control->holdsNewRow() && rs->currentIndex() != index.row())
+    if (!mayMoveTo(index.row()))
         return;
     if (rs->currentIndex() != index.row()) {
         m_syncing = true;

@@ -39,6 +39,7 @@ protected:
 
 private:
     void followRecordSet();
+    bool mayMoveTo(int row);
     bool isAmountColumn(int column) const;
     void widenFor(int column, const QString& shown);
 
@@ -46,4 +47,5 @@ private:
     QPointer<DataControl> m_control;
     bool m_syncing = false;
     bool m_userAction = false;
+    bool m_moveRefused = false; // this press or key could not store the current row's change
 };

@@ -1,6 +1,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "FieldBinding.h"
+#include "Messages.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
@@ -177,6 +178,40 @@ private slots:
         QTest::keyClick(&money, Qt::Key_Backspace);
         m_control->recordset()->moveNext();
         QCOMPARE(m_db->rows("SELECT Date, Money FROM Bill WHERE No=1"), QStringList{"2003-01-05|NULL"});
+    }
+
+    // A change the file refuses (a read-only file) is not dropped by a move: the user is told
+    // once and the row stays current with what was typed.
+    void refusedChangeStopsTheMove_data()
+    {
+        QTest::addColumn<bool>("byGrid");
+        QTest::newRow("arrow") << false;
+        QTest::newRow("grid click") << true;
+    }
+    void refusedChangeStopsTheMove()
+    {
+        QFETCH(bool, byGrid);
+        ScriptedMessages boxes;
+        m_db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Bill BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+        QLineEdit name;
+        FieldBinding binding(m_control, &name, "Name");
+        name.selectAll();
+        typeText(&name, "改");
+        if (byGrid)
+            QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {},
+                              m_grid->visualRect(m_grid->model()->index(2, 1)).center());
+        else
+            click("navNext");
+        QCOMPARE(boxes.texts(), QStringList{kNotSavedText});
+        QCOMPARE(current(), QStringLiteral("改"));
+        QCOMPARE(m_control->caption(), QStringLiteral("记录：1"));
+        QCOMPARE(name.text(), QStringLiteral("改"));
+        QTRY_COMPARE(m_grid->currentIndex().row(), 0);
+        // Once the file takes it, the move goes on and stores it.
+        m_db->exec("DROP TRIGGER refuse");
+        click("navNext");
+        QCOMPARE(m_db->rows("SELECT Name FROM Bill WHERE No=1"), QStringList{"改"});
+        QCOMPARE(boxes.shown().size(), 1);
     }
 
     void newRowHeldOnlyWhereTheWindowAsks()

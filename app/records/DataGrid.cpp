@@ -1,12 +1,12 @@
 #include "DataGrid.h"
 
 #include "DataControl.h"
-#include "Database.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetModel(this))
@@ -47,6 +47,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
             m_syncing = false;
         }
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::sizeForShownRows);
     // A stored or edited amount wider than its column widens it.
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         if (!from.isValid() || to.row() - from.row() > 64)
@@ -135,40 +136,54 @@ void DataGrid::sizeAmountColumns()
     RecordSet* rs = m_model->recordset();
     if (!rs || !rs->isOpen())
         return;
+    // A query's rows are in memory: every one is measured now. A table's are read in pages as
+    // they are shown, so its rows are measured as they come into view (a million rows are not
+    // read to size a column).
+    const int rows = rs->isUpdatable() ? 0 : rs->recordCount();
     for (int column = 0; column < m_model->columns().size(); ++column) {
         if (!isAmountColumn(column))
             continue;
         const RecordSetModel::ColumnSpec& spec = m_model->columns()[column];
         const int field = rs->fieldIndex(spec.dataField);
-        // The widest text is that of the largest or the smallest value. A table's rows are asked
-        // of the file (the whole table bounds any part of it shown); a query's are in memory.
-        QVariantList extremes;
-        if (rs->isUpdatable()) {
-            for (const char* extreme : {"max", "min"})
-                extremes << rs->database().scalar(
-                    QStringLiteral("SELECT %1(\"%2\") FROM \"%3\"")
-                        .arg(QLatin1String(extreme), rs->fieldName(field), rs->tableName()),
-                    {}, false);
-        } else {
-            bool any = false;
-            double high = 0;
-            double low = 0;
-            for (int row = 0; row < rs->recordCount(); ++row) {
-                const QVariant value = rs->valueAt(row, field);
-                if (value.isNull())
-                    continue;
-                const double number = value.toDouble();
-                high = any ? std::max(high, number) : number;
-                low = any ? std::min(low, number) : number;
-                any = true;
-            }
-            if (any)
-                extremes << high << low;
+        // The widest text is that of the largest or the smallest value.
+        bool any = false;
+        double high = 0;
+        double low = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QVariant value = rs->valueAt(row, field);
+            if (value.isNull())
+                continue;
+            const double number = value.toDouble();
+            high = any ? std::max(high, number) : number;
+            low = any ? std::min(low, number) : number;
+            any = true;
         }
-        for (const QVariant& value : extremes)
-            if (!value.isNull())
-                widenFor(column, vbFormat(value, spec.numberFormat));
+        if (any) {
+            widenFor(column, vbFormat(high, spec.numberFormat));
+            widenFor(column, vbFormat(low, spec.numberFormat));
+        }
     }
+    sizeForShownRows();
+}
+
+void DataGrid::sizeForShownRows()
+{
+    if (!m_model->recordset() || m_model->rowCount() == 0)
+        return;
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = std::min(m_model->rowCount() - 1, first + 64);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (isAmountColumn(column))
+            for (int row = first; row <= last; ++row)
+                widenFor(column, m_model->cellText(row, column));
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    sizeForShownRows();
 }
 
 void DataGrid::followRecordSet()

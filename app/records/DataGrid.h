@@ -23,7 +23,8 @@ public:
 
     RecordSetModel* recordModel() const { return m_model; }
     // Widens every amount column (a number field shown with a format) to its widest formatted
-    // value, so that no amount is cut; runs by itself after every refresh and change.
+    // value, so that no amount is cut: every row of a query's result, the rows of a table as they
+    // are shown. Runs by itself after every refresh, scroll and change.
     void sizeAmountColumns();
     QString cellText(int row, int column) const { return m_model->cellText(row, column); }
 
@@ -36,10 +37,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followRecordSet();
     bool mayMoveTo(int row);
+    void sizeForShownRows();
     bool isAmountColumn(int column) const;
     void widenFor(int column, const QString& shown);
 

@@ -99,7 +99,7 @@ private slots:
     }
 
     // No amount is cut: amount columns are as wide as their widest formatted value, in a table
-    // and in a query's result, and after a change.
+    // (the rows shown) and in a query's result (every row), and after a change and a scroll.
     void amountColumnsFitTheirValues_data()
     {
         QTest::addColumn<QString>("source");
@@ -128,6 +128,13 @@ private slots:
         QVERIFY(m_control->recordset()->setValue("Money", 999999999999999999999.0));
         QVERIFY(m_control->recordset()->update());
         QVERIFY(fits(0));
+        // A row far down the table fits once it is scrolled into view.
+        for (int i = 7; i <= 300; ++i)
+            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, '某', ?)",
+                       {i, i == 300 ? QVariant(-9.99e24) : QVariant(i)});
+        m_control->refresh();
+        m_grid->scrollToBottom();
+        QVERIFY(fits(299));
     }
 
     void boundBoxesShowAndWrite()

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "MoneyWindows.h"
 #include "PersonalWindows.h"
+#include "Platform.h"
 #include "ShellWindows.h"
 #include "ToolsWindows.h"
 #include "frmLogin.h"
@@ -104,6 +105,16 @@ bool Startup::prepareApplication()
     return true;
 }
 
+bool Startup::checkWritable(const QString& path)
+{
+    if (platform().canWrite(path))
+        return true;
+    msgBox(QCoreApplication::translate(
+               "Startup", "数据文件 Quillbox.mdb 或其所在的文件夹是只读的，\n本次所做的任何修改都将无法保存。"),
+           MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+    return false;
+}
+
 int Startup::run(QApplication& app)
 {
     prepareApplication();
@@ -119,6 +130,7 @@ int Startup::run(QApplication& app)
         return 1;
     }
     Database::setCurrent(db.get());
+    checkWritable(db->path());
     registerWindows();
 
     // The log-in dialog waits until it hides itself; giving up ends the program here.

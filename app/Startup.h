@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QString;
 
 // The program's entry: working folder, database file, log-in, splash, main window.
 namespace Startup {
@@ -8,6 +9,9 @@ int run(QApplication& app);
 // The program's name and icon, Qt's own texts in Chinese, the keyboard guards; false when Qt's
 // Chinese texts are missing (the program still runs).
 bool prepareApplication();
+// Tells the user once that the data file cannot be changed (a read-only file or folder); true
+// when it can.
+bool checkWritable(const QString& path);
 // Registers every window kind the build has with the window host.
 void registerWindows();
 } // namespace Startup

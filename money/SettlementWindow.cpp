@@ -78,7 +78,9 @@ SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlemen
     new EntryCheck(
         txtFrom, [this](const QString&) { return boxIsValid(txtFrom); }, texts.checkMessage,
         [this] { txtTo->setText(txtFrom->text()); });
-    new EntryCheck(txtTo, [this](const QString&) { return boxIsValid(txtTo); }, texts.checkMessage);
+    new EntryCheck(
+        txtTo, [this](const QString&) { return boxIsValid(txtTo); }, texts.checkMessage);
+    skipEntryChecks(cmdClose);
 
     connect(cmdTDay, &QPushButton::clicked, this, &SettlementWindow::cmdTDay_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);

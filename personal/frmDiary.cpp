@@ -346,10 +346,12 @@ void frmDiary::cmdDelete_Click()
         return;
     if (!askYesNo(deleteQuestionText(), kTitleConfirm))
         return;
-    if (rs->deleteCurrent()) {
-        emit Adodc1->rowDeleted();
-        rs->moveNext();
+    if (!rs->deleteCurrent()) {
+        msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
     }
+    emit Adodc1->rowDeleted();
+    rs->moveNext();
 }
 
 void frmDiary::cmdFind_Click()

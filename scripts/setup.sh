@@ -24,5 +24,6 @@ qb_install_packages() {
 qb_build() {
     local type="${QB_BUILD_TYPE:-RelWithDebInfo}"
     cmake -S "$QB_ROOT" -B "$QB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${QB_CMAKE_ARGS:-} >/dev/null
-    cmake --build "$QB_BUILD" -j "$(nproc)"
+    # Targets named build only those (and what they need); none builds everything.
+    cmake --build "$QB_BUILD" -j "$(nproc)" ${1:+--target} "$@"
 }

@@ -1,6 +1,7 @@
 #include "DataControl.h"
 
 #include "Database.h"
+#include "Messages.h"
 #include "RecordSet.h"
 
 #include <QHBoxLayout>
@@ -85,7 +86,20 @@ bool DataControl::holdsNewRow() const
 
 bool DataControl::mayLeaveRow()
 {
-    return !m_leaveGuard || m_leaveGuard();
+    // The window's own word first (a bound form names the box it could not store), then
+    // whatever change is still pending in the row.
+    if (m_leaveGuard && !m_leaveGuard())
+        return false;
+    return storePending();
+}
+
+bool DataControl::storePending()
+{
+    // A row begun by Add and never written into is dropped by the move, as it should be.
+    if (m_recordset->isNewRow() || !m_recordset->hasPendingChange() || m_recordset->update())
+        return true;
+    msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+    return false;
 }
 
 QString DataControl::caption() const

@@ -40,6 +40,9 @@ public:
     bool keepsNewRowCurrent() const { return m_keepNewRow; }
     // Whether the current row is a row begun by Add that must stay current.
     bool holdsNewRow() const;
+    // Before a move by the user: stores what was typed into the current row. A change the file
+    // refuses is not dropped by the move: the user is told (kNotSavedText) and the move waits.
+    bool storePending();
 
     // Asked before the arrows or a grid take the user to another row: false keeps the current row
     // (the window has told the user why, say a box whose text the row cannot take).

@@ -2,9 +2,12 @@
 
 #include "DataControl.h"
 #include "RecordSet.h"
+#include "VbFormat.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetModel(this))
 {
@@ -27,6 +30,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
         if (!m_userAction || m_syncing || !m_control || !current.isValid())
             return;
         moveToRow(current.row());
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::sizeForShownRows);
+    // A stored or edited amount wider than its column widens it.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (!from.isValid() || to.row() - from.row() > 64)
+            return;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (isAmountColumn(column))
+                for (int row = from.row(); row <= to.row(); ++row)
+                    widenFor(column, m_model->cellText(row, column));
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!m_control)
@@ -64,7 +77,82 @@ void DataGrid::setColumns(const QVector<RecordSetModel::ColumnSpec>& columns)
 void DataGrid::rebind()
 {
     m_model->setRecordSet(m_control ? m_control->recordset() : nullptr);
+    sizeAmountColumns();
     followRecordSet();
+}
+
+bool DataGrid::isAmountColumn(int column) const
+{
+    RecordSet* rs = m_model->recordset();
+    if (!rs || column >= m_model->columns().size() || m_model->columns()[column].numberFormat.isEmpty())
+        return false;
+    const FieldType type = rs->fieldType(rs->fieldIndex(m_model->columns()[column].dataField));
+    return type == FieldType::Number || type == FieldType::Currency || type == FieldType::Integer;
+}
+
+void DataGrid::widenFor(int column, const QString& shown)
+{
+    if (shown.isEmpty())
+        return;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    const int needed = fontMetrics().horizontalAdvance(shown) + margin;
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
+}
+
+void DataGrid::sizeAmountColumns()
+{
+    RecordSet* rs = m_model->recordset();
+    if (!rs || !rs->isOpen())
+        return;
+    // A query's rows are in memory: every one is measured now. A table's are read in pages as
+    // they are shown, so its rows are measured as they come into view (a million rows are not
+    // read to size a column).
+    const int rows = rs->isUpdatable() ? 0 : rs->recordCount();
+    for (int column = 0; column < m_model->columns().size(); ++column) {
+        if (!isAmountColumn(column))
+            continue;
+        const RecordSetModel::ColumnSpec& spec = m_model->columns()[column];
+        const int field = rs->fieldIndex(spec.dataField);
+        // The widest text is that of the largest or the smallest value.
+        bool any = false;
+        double high = 0;
+        double low = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QVariant value = rs->valueAt(row, field);
+            if (value.isNull())
+                continue;
+            const double number = value.toDouble();
+            high = any ? std::max(high, number) : number;
+            low = any ? std::min(low, number) : number;
+            any = true;
+        }
+        if (any) {
+            widenFor(column, vbFormat(high, spec.numberFormat));
+            widenFor(column, vbFormat(low, spec.numberFormat));
+        }
+    }
+    sizeForShownRows();
+}
+
+void DataGrid::sizeForShownRows()
+{
+    if (!m_model->recordset() || m_model->rowCount() == 0)
+        return;
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = std::min(m_model->rowCount() - 1, first + 64);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (isAmountColumn(column))
+            for (int row = first; row <= last; ++row)
+                widenFor(column, m_model->cellText(row, column));
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    sizeForShownRows();
 }
 
 void DataGrid::followRecordSet()

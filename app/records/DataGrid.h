@@ -22,6 +22,10 @@ public:
     void rebind();
 
     RecordSetModel* recordModel() const { return m_model; }
+    // Widens every amount column (a number field shown with a format) to its widest formatted
+    // value, so that no amount is cut: every row of a query's result, the rows of a table as they
+    // are shown. Runs by itself after every refresh, scroll and change.
+    void sizeAmountColumns();
     QString cellText(int row, int column) const { return m_model->cellText(row, column); }
 
 signals:
@@ -33,12 +37,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followRecordSet();
     // Makes a chosen row current. A row being added stays current until it is saved, and a
     // window may keep the user on the row (it has said why); then false, and the grid goes back.
     bool moveToRow(int row);
+    void sizeForShownRows();
+    bool isAmountColumn(int column) const;
+    void widenFor(int column, const QString& shown);
 
     RecordSetModel* m_model;
     QPointer<DataControl> m_control;

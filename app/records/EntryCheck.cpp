@@ -3,8 +3,18 @@
 #include "DateText.h"
 #include "Messages.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+
+namespace {
+const char* const kSkipsEntryChecks = "skipsEntryChecks";
+} // namespace
+
+void skipEntryChecks(QWidget* control)
+{
+    control->setProperty(kSkipsEntryChecks, true);
+}
 
 EntryCheck::EntryCheck(QLineEdit* box, Test test, QString message, std::function<void()> onValid)
     : QObject(box), m_box(box), m_test(std::move(test)), m_message(std::move(message)), m_onValid(std::move(onValid))
@@ -33,7 +43,10 @@ bool EntryCheck::eventFilter(QObject* watched, QEvent* event)
         // Leaving the box, not the window: a message box or another program taking the focus is
         // not the user leaving the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // The focus has already moved on when the box hears it has lost it.
+        const QWidget* next = QApplication::focusWidget();
+        const bool closing = next && next->property(kSkipsEntryChecks).toBool();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !closing)
             check();
     }
     return false;
@@ -47,10 +60,4 @@ bool isDateText(const QString& text)
 EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid)
 {
     return new EntryCheck(box, isDateText, kDateCheckMessage, std::move(onValid));
-}
-
-EntryCheck* installLengthCheck(QLineEdit* box, int length, const QString& message, std::function<void()> onValid)
-{
-    return new EntryCheck(
-        box, [length](const QString& text) { return text.size() == length; }, message, std::move(onValid));
 }

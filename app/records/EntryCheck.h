@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 // Checks a box's text when the user leaves it. A text that fails shows the message (title
 // 提示信息, OK, information icon) and the focus goes back into the box; a text that passes runs
@@ -33,6 +34,10 @@ private:
     bool m_refocus = true;
 };
 
+// Going for this control (a window's Close) does not check the box being left: the user is
+// leaving the window, and a message would keep them in it.
+void skipEntryChecks(QWidget* control);
+
 // Year-month-day with a four-digit year; an empty text is not a date.
 bool isDateText(const QString& text);
 
@@ -41,5 +46,3 @@ inline const QString kDateCheckMessage =
 
 // The date entry check.
 EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid = {});
-// A check that the text is exactly `length` characters long (months yyyymm, years yyyy).
-EntryCheck* installLengthCheck(QLineEdit* box, int length, const QString& message, std::function<void()> onValid = {});

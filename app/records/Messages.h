@@ -17,6 +17,8 @@ inline const QString kTitleOperationError = QStringLiteral("操作误");
 // What a window says when the database file did not take a row it was asked to store (a full
 // disk, a file that became read-only): the window stays as it was so nothing typed is lost.
 inline const QString kNotSavedText = QStringLiteral("数据未能保存,请检查后再试!");
+// The same for a delete the file did not take: the row is still there.
+inline const QString kNotDeletedText = QStringLiteral("记录未能删除,请检查后再试!");
 
 // Texts of several lines join their pieces with line feed, line feed, carriage return.
 inline const QString kLineBreak = QStringLiteral("\n\n\r");

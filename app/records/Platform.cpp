@@ -93,3 +93,9 @@ void setPlatform(Platform* platform)
 {
     g_platform = platform;
 }
+
+bool Platform::canWrite(const QString& path) const
+{
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}

@@ -28,6 +28,9 @@ public:
     virtual QString logonName() const = 0;
     // The desktop's system-information program, or an empty text when none is installed.
     virtual QString systemInfoProgram() const = 0;
+    // Whether a file and the folder it lies in take changes (the folder holds the file's
+    // journal while it is written).
+    virtual bool canWrite(const QString& path) const;
 };
 
 Platform& platform();

@@ -48,16 +48,17 @@ void guardedDelete(DataControl* control, const QString& numberField)
     {
         // The delete and the renumbering behind it are one unit of work: never a gap in the numbers.
         Database::Transaction work(rs->database());
-        if (!rs->deleteCurrent())
-            return;
-        rs->moveNext();
-        following = rs->absolutePosition();
-        // A row never stored had no number to close up behind it.
-        kept = (wasNew || rs->adjustFieldFrom(deletedAt, numberField, -1)) && work.commit();
+        if (rs->deleteCurrent()) {
+            rs->moveNext();
+            following = rs->absolutePosition();
+            // A row never stored had no number to close up behind it.
+            kept = (wasNew || rs->adjustFieldFrom(deletedAt, numberField, -1)) && work.commit();
+        }
     }
     if (!kept) {
-        // Nothing of it was kept: show the table as it is.
+        // Nothing of it was kept: show the table as it is, and say so.
         control->refresh();
+        msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
     emit control->rowDeleted();
@@ -70,10 +71,12 @@ void simpleDelete(DataControl* control)
         MsgAnswer::Yes)
         return;
     RecordSet* rs = control->recordset();
-    if (rs->deleteCurrent()) {
-        emit control->rowDeleted();
-        rs->moveNext();
+    if (!rs->deleteCurrent()) {
+        msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
     }
+    emit control->rowDeleted();
+    rs->moveNext();
 }
 
 bool resumeNewRow(DataControl* control)

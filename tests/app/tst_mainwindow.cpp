@@ -9,17 +9,19 @@
 #include "frmSplash.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QLineEdit>
-#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -788,28 +790,42 @@ void tst_mainwindow::smallWindows()
 
 void tst_mainwindow::screenshot()
 {
-    // QB_SCREENSHOT=<folder> saves pictures of the shell's windows for a look by eye.
-    const QString folder = qEnvironmentVariable("QB_SCREENSHOT");
-    if (folder.isEmpty())
-        QSKIP("set QB_SCREENSHOT to a folder to save pictures");
+    // Every run draws the shell's windows and checks that each picture shows a window, not an
+    // empty area. QB_SCREENSHOT=<folder> keeps the pictures for a look by eye.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = qEnvironmentVariable("QB_SCREENSHOT", scratch.path());
+    const auto save = [&folder](QWidget* window, const QString& name) {
+        const QPixmap picture = window->grab();
+        const QImage image = picture.toImage();
+        // A drawn window has text, frames and a background: many colours, not one.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() >= 4, qPrintable(name));
+        QVERIFY2(picture.save(folder + u'/' + name + QStringLiteral(".png")), qPrintable(name));
+    };
     registerShellWindows();
     m_main->resize(820, 600);
     QTest::qWait(50);
-    QVERIFY(m_main->grab().save(folder + QStringLiteral("/frmMain.png")));
+    save(m_main.get(), QStringLiteral("frmMain"));
     auto* fileMenu = m_main->findChild<QMenu*>(QStringLiteral("mnuOption"));
     fileMenu->popup(m_main->mapToGlobal(QPoint(0, 0)));
     QTest::qWait(50);
-    QVERIFY(fileMenu->grab().save(folder + QStringLiteral("/mnuOption.png")));
+    save(fileMenu, QStringLiteral("mnuOption"));
     fileMenu->hide();
     for (const char* kind : {"frmAbout", "frmCalendar", "frmUnknown", "frmLoad"}) {
         QWidget* window = WindowHost::instance().show(QString::fromLatin1(kind), ShowMode::Modeless);
+        QVERIFY(window);
         QTest::qWait(20);
-        QVERIFY(window->grab().save(folder + QStringLiteral("/%1.png").arg(QString::fromLatin1(kind))));
+        save(window, QString::fromLatin1(kind));
     }
     frmSplash splash;
     splash.show();
     QTest::qWait(20);
-    QVERIFY(splash.grab().save(folder + QStringLiteral("/frmSplash.png")));
+    save(&splash, QStringLiteral("frmSplash"));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 7);
 }
 
 QTEST_MAIN(tst_mainwindow)

@@ -60,6 +60,20 @@ private slots:
         QVERIFY2(!menu.contains(QStringLiteral("Paste")), qPrintable(menu));
     }
 
+    void readOnlyFileIsToldOnce()
+    {
+        ScriptedMessages boxes;
+        FakePlatform desktop;
+        QVERIFY(Startup::checkWritable("/data/Quillbox.mdb"));
+        QVERIFY(boxes.shown().isEmpty());
+        desktop.readOnlyFiles << "/data/Quillbox.mdb";
+        QVERIFY(!Startup::checkWritable("/data/Quillbox.mdb"));
+        QCOMPARE(boxes.shown().size(), 1);
+        QB_COMPARE_BOX(boxes.shown().at(0),
+                       "数据文件 Quillbox.mdb 或其所在的文件夹是只读的，\n本次所做的任何修改都将无法保存。", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+
     // Qt appends a display name, when one is set, to every window title on the desktop; none is
     // set, so titles are exactly what the windows name.
     void noDisplayNameForTitles()

@@ -100,10 +100,23 @@ private slots:
         m_db.reset();
     }
 
-    void registeredWithTheHost()
+    // Opened by the host as the menu does, and closed by its frame while adding: saving from the
+    // question stores the loan and unloads the window.
+    void hostUnloadsAfterSavingFromTheQuestion()
     {
         registerPersonalWindows();
-        QVERIFY(qobject_cast<frmBill*>(WindowHost::instance().load("frmBill")));
+        m_window = qobject_cast<frmBill*>(WindowHost::instance().show("frmBill", ShowMode::Modal));
+        QVERIFY(m_window);
+        QVERIFY(m_window->isModal());
+        click("cmdAdd");
+        field(1)->setText("张三");
+        field(3)->setText("50");
+        m_boxes->answer(MsgAnswer::Yes);
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        QCOMPARE(m_boxes->texts(), QStringList{CloseGuard::questionText()});
+        QCOMPARE(billRows(), QStringList{"1|张三|50.0|2003-01-05||||"});
+        QVERIFY(!WindowHost::instance().window("frmBill"));
     }
 
     void opensBrowsingOnAnEmptyTable()

@@ -104,10 +104,25 @@ private slots:
         m_db.reset();
     }
 
-    void registeredWithTheHost()
+    // Opened by the host as the menu does, and closed by its frame while writing: the question
+    // comes, and throwing the entry away unloads the window with nothing stored.
+    void hostUnloadsOnlyAfterTheQuestion()
     {
         registerPersonalWindows();
-        QVERIFY(qobject_cast<frmDiary*>(WindowHost::instance().load("frmDiary")));
+        m_window = qobject_cast<frmDiary*>(WindowHost::instance().show("frmDiary", ShowMode::Modal));
+        QVERIFY(m_window);
+        QVERIFY(m_window->isModal());
+        click("cmdAdd");
+        child<QTextEdit>("rtbDiary")->setPlainText("今天");
+        m_boxes->answer(MsgAnswer::Cancel);
+        m_window->close();
+        QVERIFY(m_window && m_window->isVisible());
+        QCOMPARE(WindowHost::instance().window("frmDiary"), m_window.data());
+        m_boxes->answer(MsgAnswer::No);
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        QCOMPARE(m_boxes->texts(), (QStringList{CloseGuard::questionText(), CloseGuard::questionText()}));
+        QVERIFY(diaryRows().isEmpty());
     }
 
     void opensOnTheFirstEntry()

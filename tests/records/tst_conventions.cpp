@@ -12,11 +12,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(KeyRule)
 
@@ -300,6 +303,34 @@ private slots:
         QVERIFY(m_boxes->shown().isEmpty());
     }
 
+    // Going for Close leaves a box without its check; going anywhere else checks it.
+    void closeSkipsTheEntryCheck_data()
+    {
+        QTest::addColumn<bool>("toClose");
+        QTest::newRow("to Close") << true;
+        QTest::newRow("to another button") << false;
+    }
+    void closeSkipsTheEntryCheck()
+    {
+        QFETCH(bool, toClose);
+        QDialog window;
+        auto* box = new QLineEdit(&window);
+        auto* other = new QPushButton("统计", &window);
+        auto* close = new QPushButton("关闭", &window);
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(other), static_cast<QWidget*>(close)})
+            layout->addWidget(w);
+        installDateCheck(box);
+        skipEntryChecks(close);
+        connect(close, &QPushButton::clicked, &window, &QDialog::close);
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::mouseClick(toClose ? close : other, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(), toClose ? QStringList() : QStringList{kDateCheckMessage});
+        QCOMPARE(window.isVisible(), !toClose);
+    }
+
     void dateCheck_data()
     {
         QTest::addColumn<QString>("text");
@@ -342,16 +373,6 @@ private slots:
         other->setFocus(Qt::TabFocusReason);
         QCOMPARE(m_boxes->shown().size(), 1);
         QVERIFY(box->hasFocus());
-    }
-
-    void lengthCheck()
-    {
-        QLineEdit box;
-        box.setText("20031");
-        EntryCheck* check = installLengthCheck(&box, 6, "月份");
-        QVERIFY(!check->check());
-        box.setText("200313"); // a month 13 passes: only the length is checked
-        QVERIFY(check->check());
     }
 
     void caption_data()
@@ -476,6 +497,31 @@ private slots:
         simpleDelete(&control);
         QCOMPARE(billRows(), (QStringList{"2|人2", "3|人3"})); // no renumbering
         QCOMPARE(control.recordset()->value("Name").toString(), QStringLiteral("人2"));
+    }
+
+    // A delete the file refuses says so; the rows stay as they were.
+    void refusedDeleteIsReported_data()
+    {
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("guarded delete") << true;
+        QTest::newRow("simple delete") << false;
+    }
+    void refusedDeleteIsReported()
+    {
+        QFETCH(bool, guarded);
+        addBills(3);
+        m_db->exec("CREATE TRIGGER refuse BEFORE DELETE ON Bill BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+        DataControl control;
+        control.setRecordSource("Bill");
+        control.refresh();
+        bool deleted = false;
+        connect(&control, &DataControl::rowDeleted, [&deleted] { deleted = true; });
+        m_boxes->answer(MsgAnswer::Yes);
+        guarded ? guardedDelete(&control) : simpleDelete(&control);
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), kNotDeletedText, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+        QCOMPARE(billRows(), (QStringList{"1|人1", "2|人2", "3|人3"}));
+        QVERIFY(!deleted);
     }
 
     void editPromptAsks()

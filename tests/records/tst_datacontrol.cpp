@@ -1,12 +1,14 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "FieldBinding.h"
+#include "Messages.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +31,8 @@ private slots:
     {
         m_db = std::make_unique<TempDatabase>();
         for (int i = 1; i <= 4; ++i)
-            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, ?, ?)", {i, QStringLiteral("人%1").arg(i), i * 10});
+            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, ?, ?)",
+                       {i, QStringLiteral("人%1").arg(i), i * 10});
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         m_control = new DataControl(m_window.get());
@@ -95,6 +98,45 @@ private slots:
         QCOMPARE(m_grid->currentIndex().row(), 4);
     }
 
+    // No amount is cut: amount columns are as wide as their widest formatted value, in a table
+    // (the rows shown) and in a query's result (every row), and after a change and a scroll.
+    void amountColumnsFitTheirValues_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("table") << "Bill";
+        QTest::newRow("query") << "SELECT No, Name, Money FROM Bill WHERE Money <> 0 GROUP BY No, Name, Money";
+    }
+    void amountColumnsFitTheirValues()
+    {
+        QFETCH(QString, source);
+        m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (5, '富', 99999999999999999)");
+        m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (6, '负', -123)");
+        m_grid->horizontalHeader()->setStretchLastSection(false); // the last column would hide a cut
+        m_control->setCommandType(source == "Bill" ? DataControl::CmdTable : DataControl::CmdText);
+        m_control->setRecordSource(source);
+        m_control->refresh();
+        const auto fits = [this](int row) {
+            const QString text = m_grid->cellText(row, 2);
+            return m_grid->columnWidth(2) > m_grid->fontMetrics().horizontalAdvance(text) + 6;
+        };
+        QCOMPARE(m_grid->cellText(4, 2), QStringLiteral("100,000,000,000,000,000￥"));
+        QVERIFY(fits(4));
+        QVERIFY(fits(5));
+        if (source != "Bill")
+            return;
+        m_control->recordset()->moveFirst();
+        QVERIFY(m_control->recordset()->setValue("Money", 999999999999999999999.0));
+        QVERIFY(m_control->recordset()->update());
+        QVERIFY(fits(0));
+        // A row far down the table fits once it is scrolled into view.
+        for (int i = 7; i <= 300; ++i)
+            m_db->exec("INSERT INTO Bill (No, Name, Money) VALUES (?, '某', ?)",
+                       {i, i == 300 ? QVariant(-9.99e24) : QVariant(i)});
+        m_control->refresh();
+        m_grid->scrollToBottom();
+        QVERIFY(fits(299));
+    }
+
     void boundBoxesShowAndWrite()
     {
         QLineEdit name, money;
@@ -113,11 +155,11 @@ private slots:
         name.setFocus();
         name.selectAll();
         QTest::keyClicks(&name, "Lee");
-        QTest::keyClicks(&money, "x");   // refused by the number field: left out of the row
+        QTest::keyClicks(&money, "x"); // refused by the number field: left out of the row
         tag.setCurrentIndex(1);
         QCOMPARE(m_db->scalar("SELECT Name FROM Bill WHERE No=1").toString(), QStringLiteral("人1"));
         QVERIFY(money.property("refused").toBool()); // the box shows its text is not taken
-        m_control->recordset()->moveNext(); // the pending change is stored at the move
+        m_control->recordset()->moveNext();          // the pending change is stored at the move
         QCOMPARE(m_db->rows("SELECT Name, Money, Tag FROM Bill WHERE No=1"), QStringList{"Lee|10.0|借出"});
         QVERIFY(!money.property("refused").toBool());
     }
@@ -143,6 +185,40 @@ private slots:
         QTest::keyClick(&money, Qt::Key_Backspace);
         m_control->recordset()->moveNext();
         QCOMPARE(m_db->rows("SELECT Date, Money FROM Bill WHERE No=1"), QStringList{"2003-01-05|NULL"});
+    }
+
+    // A change the file refuses (a read-only file) is not dropped by a move: the user is told
+    // once and the row stays current with what was typed.
+    void refusedChangeStopsTheMove_data()
+    {
+        QTest::addColumn<bool>("byGrid");
+        QTest::newRow("arrow") << false;
+        QTest::newRow("grid click") << true;
+    }
+    void refusedChangeStopsTheMove()
+    {
+        QFETCH(bool, byGrid);
+        ScriptedMessages boxes;
+        m_db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Bill BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+        QLineEdit name;
+        FieldBinding binding(m_control, &name, "Name");
+        name.selectAll();
+        typeText(&name, "改");
+        if (byGrid)
+            QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {},
+                              m_grid->visualRect(m_grid->model()->index(2, 1)).center());
+        else
+            click("navNext");
+        QCOMPARE(boxes.texts(), QStringList{kNotSavedText});
+        QCOMPARE(current(), QStringLiteral("改"));
+        QCOMPARE(m_control->caption(), QStringLiteral("记录：1"));
+        QCOMPARE(name.text(), QStringLiteral("改"));
+        QTRY_COMPARE(m_grid->currentIndex().row(), 0);
+        // Once the file takes it, the move goes on and stores it.
+        m_db->exec("DROP TRIGGER refuse");
+        click("navNext");
+        QCOMPARE(m_db->rows("SELECT Name FROM Bill WHERE No=1"), QStringList{"改"});
+        QCOMPARE(boxes.shown().size(), 1);
     }
 
     void newRowHeldOnlyWhereTheWindowAsks()

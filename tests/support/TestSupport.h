@@ -92,9 +92,11 @@ public:
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QString logonName() const override { return userName; }
     QString systemInfoProgram() const override { return sysInfo; }
+    bool canWrite(const QString& path) const override { return !readOnlyFiles.contains(path); }
 
-    QStringList started;        // programs started
-    QStringList existingFiles;  // paths fileExists() says yes to
+    QStringList started;       // programs started
+    QStringList existingFiles; // paths fileExists() says yes to
+    QStringList readOnlyFiles; // paths canWrite() says no to
     bool startSucceeds = true;
     bool printer = false;
     int printerDialogs = 0;
@@ -126,11 +128,11 @@ void typeText(QWidget* widget, const QString& text);
 bool showActive(QWidget* window);
 
 // Checks a message box's whole look in one line.
-#define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                          \
-    do {                                                                                                            \
-        const MessageRequest& r_ = (shownEntry).request;                                                            \
-        QCOMPARE(r_.text, QString(expText));                                                                        \
-        QCOMPARE(r_.title, QString(expTitle));                                                                      \
-        QCOMPARE(int(r_.buttons), int(expButtons));                                                                 \
-        QCOMPARE(int(r_.icon), int(expIcon));                                                                       \
+#define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                             \
+    do {                                                                                                               \
+        const MessageRequest& r_ = (shownEntry).request;                                                               \
+        QCOMPARE(r_.text, QString(expText));                                                                           \
+        QCOMPARE(r_.title, QString(expTitle));                                                                         \
+        QCOMPARE(int(r_.buttons), int(expButtons));                                                                    \
+        QCOMPARE(int(r_.icon), int(expIcon));                                                                          \
     } while (false)

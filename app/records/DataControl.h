@@ -47,7 +47,8 @@ public:
     // Asked before the arrows or a grid take the user to another row: false keeps the current row
     // (the window has told the user why, say a box whose text the row cannot take).
     void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
-    // Whether the user may leave the current row now; true when no window guards it.
+    // Whether the user may leave the current row now: the window's guard allows it and what was
+    // typed into the row is stored.
     bool mayLeaveRow();
 
 signals:

@@ -71,6 +71,9 @@ void simpleDelete(DataControl* control)
         MsgAnswer::Yes)
         return;
     RecordSet* rs = control->recordset();
+    // With no row shown there is nothing to delete and nothing to report.
+    if (!rs->hasCurrent())
+        return;
     if (!rs->deleteCurrent()) {
         msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;

@@ -125,7 +125,7 @@ private slots:
         if (source != "Bill")
             return;
         m_control->recordset()->moveFirst();
-        QVERIFY(m_control->recordset()->setValue("Money", 999999999999999999999.0));
+        QVERIFY(m_control->recordset()->setValue("Money", -900719925474.0)); // the largest amount a field takes
         QVERIFY(m_control->recordset()->update());
         QVERIFY(fits(0));
         // A row far down the table fits once it is scrolled into view.

@@ -9,68 +9,31 @@
 //
 //   build/bench/bench_settlement [rows ...]        (default 100000 1000000)
 
+#include "BenchFile.h"
+#include "BenchSupport.h"
 #include "Database.h"
 #include "DaySettlement.h"
 #include "MonthSettlement.h"
+#include "Stopwatch.h"
 #include "TableClearer.h"
 #include "YearSettlement.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <sys/resource.h>
 
 namespace {
 
-double peakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Clock time and processor time since start().
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-class Stopwatch {
-public:
-    void start()
-    {
-        m_timer.start();
-        m_cpu = cpuMs();
-    }
-    Timing elapsed() const { return {m_timer.nsecsElapsed() / 1e6, cpuMs() - m_cpu}; }
-
-private:
-    QElapsedTimer m_timer;
-    double m_cpu = 0;
-};
-
 Timing g_groupBy; // the peer of the ratios
 
-void report(const char* what, const Timing& t, const QString& note = {}, bool ratio = false)
+// One line with the step also as ratios to the plain GROUP BY, on the clock and in processor time.
+void reportVsGroupBy(const char* what, const Timing& t, const QString& note = {})
 {
-    QString ratios;
-    if (ratio)
-        ratios = QStringLiteral("%1x / %2x GROUP BY  ")
-                     .arg(t.wall / g_groupBy.wall, 0, 'f', 3)
-                     .arg(t.cpu / g_groupBy.cpu, 0, 'f', 3);
-    std::printf("  %-40s %8.1f ms  cpu %7.1f ms  peak %5.1f MB  %s%s\n", what, t.wall, t.cpu, peakMb(),
-                qPrintable(ratios), qPrintable(note));
-    std::fflush(stdout);
+    report(QString::fromLatin1(what), t,
+           QStringLiteral("%1x / %2x GROUP BY  %3")
+               .arg(t.wall / g_groupBy.wall, 0, 'f', 3)
+               .arg(t.cpu / g_groupBy.cpu, 0, 'f', 3)
+               .arg(note));
 }
 
 int rowCount(Database& db, const char* table)
@@ -82,7 +45,6 @@ int rowCount(Database& db, const char* table)
 Timing plainGroupBy(Database& db)
 {
     Stopwatch watch;
-    watch.start();
     db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT Date, sum(CASE WHEN OutIn = '收入' THEN Fee ELSE 0 END), "
                              "sum(CASE WHEN OutIn = '支出' THEN Fee ELSE 0 END) FROM Curency GROUP BY Date)"),
               {}, false);
@@ -97,33 +59,22 @@ QString how(bool ok, const Settlement& s)
 void benchmark(int rows)
 {
     std::printf("ledger rows: %d   (times: clock, processor; ratios: clock, processor)\n", rows);
-    QTemporaryDir dir;
-    auto db = Database::open(dir.filePath(QStringLiteral("Quillbox.mdb")));
-    if (!db) {
+    BenchFile file;
+    if (!file.isOpen()) {
         std::printf("  cannot create the database\n");
         return;
     }
-    Database::setCurrent(db.get());
+    Database& db = file.db();
 
     Stopwatch watch;
-    watch.start();
-    // About twelve entries a day, income and expense, several classes; one statement, one
-    // transaction.
-    db->execute(
-        QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
-                       "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
-                       "SELECT date('1990-01-01', '+' || (n / 12) || ' days'), "
-                       "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
-                       "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' ELSE '其他类' END, "
-                       "n, (n % 997) / 10.0 FROM seq")
-            .arg(rows),
-        {}, nullptr, false);
+    // One statement, one transaction.
+    fillLedger(db, rows);
     report("generate the ledger", watch.elapsed());
 
     // Best of three, by processor time, so that the peer is the query's own cost.
-    g_groupBy = plainGroupBy(*db);
+    g_groupBy = plainGroupBy(db);
     for (int i = 0; i < 2; ++i) {
-        const Timing t = plainGroupBy(*db);
+        const Timing t = plainGroupBy(db);
         g_groupBy = {std::min(g_groupBy.wall, t.wall), std::min(g_groupBy.cpu, t.cpu)};
     }
     report("plain GROUP BY Date (best of 3)", g_groupBy);
@@ -131,79 +82,78 @@ void benchmark(int rows)
     int calls = 0;
     const auto count = [&calls](int) { ++calls; };
 
-    DaySettlement day(*db);
+    DaySettlement day(db);
     const Settlement::Range days = day.proposedRange();
     watch.start();
     bool ok = day.click(days.from, days.to, count);
-    report("daily click, fresh file", watch.elapsed(),
-           QStringLiteral("%1, %2 days, %3 progress calls").arg(how(ok, day)).arg(rowCount(*db, "DayFee")).arg(calls),
-           true);
+    reportVsGroupBy(
+        "daily click, fresh file", watch.elapsed(),
+        QStringLiteral("%1, %2 days, %3 progress calls").arg(how(ok, day)).arg(rowCount(db, "DayFee")).arg(calls));
 
     watch.start();
     ok = day.click(days.from, days.to);
-    report("daily click again, nothing changed", watch.elapsed(), how(ok, day), true);
+    reportVsGroupBy("daily click again, nothing changed", watch.elapsed(), how(ok, day));
 
     // A day's entries, each saved on its own as the ledger window saves them.
     int next = rows;
     const auto addRows = [&db, &next](const QString& date, int count) {
         for (int i = 0; i < count; ++i)
-            db->execute(QStringLiteral("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
-                                       "VALUES (?, '支出', '午饭', '餐饮类', ?, 12.3456)"),
-                        {date, ++next}, nullptr, false);
+            db.execute(QStringLiteral("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
+                                      "VALUES (?, '支出', '午饭', '餐饮类', ?, 12.3456)"),
+                       {date, ++next}, nullptr, false);
     };
     watch.start();
     addRows(QStringLiteral("2001-06-14"), 1);
-    report("save one ledger row (one commit)", watch.elapsed(), {}, true);
+    reportVsGroupBy("save one ledger row (one commit)", watch.elapsed());
 
     addRows(QStringLiteral("2001-06-15"), 10);
     watch.start();
     ok = day.click(days.from, days.to);
-    report("daily click after 10 rows on one day", watch.elapsed(), how(ok, day), true);
+    reportVsGroupBy("daily click after 10 rows on one day", watch.elapsed(), how(ok, day));
 
     // A full run over the same file leaves the same table.
-    db->execute(QStringLiteral("CREATE TEMP TABLE incremental AS SELECT * FROM DayFee"), {}, nullptr, false);
+    db.execute(QStringLiteral("CREATE TEMP TABLE incremental AS SELECT * FROM DayFee"), {}, nullptr, false);
     watch.start();
     ok = day.run(days.from, days.to, {}, Settlement::Mode::Full);
     const Timing full = watch.elapsed();
     const int differing =
-        db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM DayFee EXCEPT SELECT * FROM temp.incremental)"),
-                   {}, false)
+        db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM DayFee EXCEPT SELECT * FROM temp.incremental)"),
+                  {}, false)
             .toInt();
-    report("daily, one full run", full,
-           QStringLiteral("%1, %2 rows differ from the click's").arg(how(ok, day)).arg(differing), true);
+    reportVsGroupBy("daily, one full run", full,
+                    QStringLiteral("%1, %2 rows differ from the click's").arg(how(ok, day)).arg(differing));
 
-    MonthSettlement month(*db);
+    MonthSettlement month(db);
     const Settlement::Range months = month.proposedRange();
     watch.start();
     ok = month.click(months.from, months.to);
     report("monthly click", watch.elapsed(),
-           QStringLiteral("%1, %2 months").arg(how(ok, month)).arg(rowCount(*db, "MonthFee")));
-    YearSettlement year(*db);
+           QStringLiteral("%1, %2 months").arg(how(ok, month)).arg(rowCount(db, "MonthFee")));
+    YearSettlement year(db);
     const Settlement::Range years = year.proposedRange();
     watch.start();
     ok = year.click(years.from, years.to);
     report("yearly click", watch.elapsed(),
-           QStringLiteral("%1, %2 years").arg(how(ok, year)).arg(rowCount(*db, "YearFee")));
+           QStringLiteral("%1, %2 years").arg(how(ok, year)).arg(rowCount(db, "YearFee")));
 
     addRows(QStringLiteral("2001-06-16"), 10);
     watch.start();
     ok = day.click(days.from, days.to);
-    report("daily click after 10 more rows", watch.elapsed(), how(ok, day), true);
+    reportVsGroupBy("daily click after 10 more rows", watch.elapsed(), how(ok, day));
     watch.start();
     ok = month.click(months.from, months.to);
-    report("monthly click after it", watch.elapsed(), how(ok, month), true);
+    reportVsGroupBy("monthly click after it", watch.elapsed(), how(ok, month));
     watch.start();
     ok = year.click(years.from, years.to);
-    report("yearly click after it", watch.elapsed(), how(ok, year), true);
+    reportVsGroupBy("yearly click after it", watch.elapsed(), how(ok, year));
 
     watch.start();
-    ok = TableClearer(*db).clear(2, count);
+    ok = TableClearer(db).clear(2, count);
     report("clear DayFee", watch.elapsed(),
-           QStringLiteral("%1, %2 rows left").arg(ok ? "ok" : "FAILED").arg(rowCount(*db, "DayFee")));
+           QStringLiteral("%1, %2 rows left").arg(ok ? "ok" : "FAILED").arg(rowCount(db, "DayFee")));
     watch.start();
     ok = day.click(days.from, days.to);
-    report("daily click after the clear", watch.elapsed(), how(ok, day), true);
-    Database::setCurrent(nullptr);
+    reportVsGroupBy("daily click after the clear", watch.elapsed(), how(ok, day));
 }
 
 } // namespace
@@ -211,12 +161,7 @@ void benchmark(int rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
-    for (int rows : sizes)
+    for (const int rows : intArgs(argc, argv, {100000, 1000000}))
         benchmark(rows);
     return 0;
 }

@@ -4,47 +4,45 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_startup [rows ...]   (default 0 1000000)
 
+#include "BenchSupport.h"
 #include "Database.h"
+#include "Stopwatch.h"
 #include "frmLogin.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-void fillLedger(const QString& path, qint64 rows)
+void fillLedger(const QString& path, int rows)
 {
     auto db = Database::open(path);
-    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) "
-                               "SELECT date('2000-01-01', '+' || (i / 300) || ' days'), "
-                               "CASE WHEN i % 7 = 0 THEN '收入' ELSE '支出' END, '午饭' || (i % 50), '餐饮类', i, "
-                               "(i % 9973) / 100.0 FROM n")
-                    .arg(rows),
-                {}, nullptr, false);
+    fillRows(*db, QStringLiteral("Curency"), rows, QStringLiteral("Date, OutIn, Item, Class, No, Fee"),
+             QStringLiteral("date('2000-01-01', '+' || (n / 300) || ' days'), "
+                            "CASE WHEN n % 7 = 0 THEN '收入' ELSE '支出' END, '午饭' || (n % 50), '餐饮类', n, "
+                            "(n % 9973) / 100.0"));
 }
 
-// Opens the file and paints the log-in window; returns the milliseconds that took.
-double toLogIn(const QString& path, Database::Check check, bool* whole)
+// Opens the file and paints the log-in window; returns the time that took.
+Timing toLogIn(const QString& path, Database::Check check, bool* whole)
 {
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch watch;
     auto db = Database::open(path, nullptr, check);
     Database::setCurrent(db.get());
-    double ms = 0;
+    Timing t;
     {
         frmLogin login;
         login.show();
         login.repaint();
         QCoreApplication::processEvents();
-        ms = timer.nsecsElapsed() / 1e6;
+        t = watch.elapsed();
     }
     *whole = db->integrityChecked();
     Database::setCurrent(nullptr);
-    return ms;
+    return t;
 }
 
 } // namespace
@@ -52,25 +50,22 @@ double toLogIn(const QString& path, Database::Check check, bool* whole)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QList<qint64> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toLongLong();
-    if (sizes.isEmpty())
-        sizes = {0, 1000000};
-    for (const qint64 rows : sizes) {
+    for (const int rows : intArgs(argc, argv, {0, 1000000})) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Quillbox.mdb"));
         fillLedger(path, rows);
-        std::printf("%lld ledger rows, file %.1f MB\n", static_cast<long long>(rows),
-                    QFileInfo(path).size() / 1048576.0);
+        std::printf("%d ledger rows, file %.1f MB\n", rows, QFileInfo(path).size() / 1048576.0);
         bool whole = false;
         toLogIn(path, Database::Check::Now, &whole); // warms the page cache for both
         for (const auto& [name, check] : {std::pair{"check first, then log-in", Database::Check::Now},
                                           std::pair{"log-in, check meanwhile", Database::Check::Background}}) {
-            double best = 1e9;
-            for (int run = 0; run < 3; ++run)
-                best = std::min(best, toLogIn(path, check, &whole));
-            std::printf("  %-28s %8.1f ms to the log-in window (file whole: %s)\n", name, best, whole ? "yes" : "no");
+            Timing best{1e9, 1e9};
+            for (int run = 0; run < 3; ++run) {
+                const Timing t = toLogIn(path, check, &whole);
+                best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
+            }
+            report(QString::fromLatin1(name), best,
+                   QStringLiteral("to the log-in window (file whole: %1)").arg(whole ? "yes" : "no"));
         }
     }
     return 0;

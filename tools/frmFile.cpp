@@ -174,6 +174,7 @@ void frmFile::setFolder(const QString& path)
     if (shown.isValid() && dirFile->currentIndex() != shown) {
         const QSignalBlocker quiet(dirFile->selectionModel());
         dirFile->setCurrentIndex(shown);
+        dirFile->expand(shown);
         dirFile->scrollTo(shown);
     }
     const QSignalBlocker quiet(drvFile);
@@ -194,7 +195,9 @@ void frmFile::drvFile_Change(int index)
 
 void frmFile::dirFile_Change(const QModelIndex& index)
 {
-    if (index.isValid())
+    // Only the user changes the folder here: the tree also moves its current row by itself when
+    // folders beside it come and go.
+    if (index.isValid() && dirFile->hasFocus())
         setFolder(m_folders->filePath(index));
 }
 

@@ -287,7 +287,9 @@ private slots:
         QVERIFY(folders);
         QCOMPARE(folders->filePath(tree->currentIndex()), home());
         makeFile(home() + "/sub/inner.txt");
-        tree->setCurrentIndex(folders->index(home() + "/sub"));
+        const QModelIndex sub = folders->index(home() + "/sub");
+        QTRY_VERIFY(tree->visualRect(sub).isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sub).center());
         QCOMPARE(m_window->folder(), home() + "/sub");
         QTRY_COMPARE(listed(), QStringList{"inner.txt"});
     }
@@ -303,6 +305,8 @@ private slots:
         m_window->setFolder(big.path());
         QVERIFY(listed().size() < 10000);
         QTRY_COMPARE_WITH_TIMEOUT(listed().size(), 10000, 120000);
+        // Closed before the folder goes, so that it does not watch 10,000 files disappear.
+        m_window.reset();
     }
 };
 

@@ -3,8 +3,8 @@
 #include "DataControl.h"
 #include "Database.h"
 #include "KeyFilter.h"
-#include "Named.h"
 #include "Messages.h"
+#include "Named.h"
 #include "TableClearer.h"
 
 #include <QApplication>
@@ -30,8 +30,8 @@ frmClear::frmClear(QWidget* parent) : QDialog(parent)
     // Editable only so that it can show its prompt; typing is swallowed below.
     cboTable->setEditable(true);
     cboTable->setInsertPolicy(QComboBox::NoInsert);
-    cboTable->addItems({QStringLiteral("年费用统计数据"), QStringLiteral("月费用统计数据"),
-                        QStringLiteral("日费用统计数据")});
+    cboTable->addItems(
+        {QStringLiteral("年费用统计数据"), QStringLiteral("月费用统计数据"), QStringLiteral("日费用统计数据")});
     cboTable->setCurrentIndex(-1);
     cboTable->setEditText(kChoose);
     swallowKeys(cboTable);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -73,6 +74,34 @@ public:
         QString m_name;
         bool m_done = false;
     };
+
+    // Copies of the file: backup and restore.
+    enum class CopyError {
+        None,
+        NotADatabase, // the file is not a database of ours
+        Damaged,      // the file is a database but fails the integrity check
+        TooNew,       // written by a later version of the program
+        Busy,         // a unit of work is open on this connection
+        CannotWrite,  // the target folder or file did not take the copy
+    };
+    // Called between the steps of a backup; writes made through this connection in it are
+    // carried into the copy.
+    using CopyStep = std::function<void()>;
+
+    // Writes a consistent copy of the open file to `target` (a file path): built under a
+    // temporary name in the target's folder, checked, then renamed into place. An earlier file at
+    // `target` is kept beside it under keptCopyPath(target). On any failure the target folder is
+    // as it was.
+    CopyError backupTo(const QString& target, const CopyStep& step = {});
+    // None when `path` is a file of ours that passes the integrity check.
+    static CopyError checkFile(const QString& path);
+    // Replaces the open file with a copy of `backup` and reopens it. The backup is checked first;
+    // a foreign or damaged one changes nothing. The current file is kept as keptCopyPath(path()),
+    // whose name goes to `keptAs`. On any failure the current file stays open as it was.
+    CopyError restoreFrom(const QString& backup, QString* keptAs = nullptr);
+    // Where a file is kept when a newer copy takes its place: Quillbox-YYYYMMDD-HHMMSS.mdb in the
+    // same folder, after the file's modification time, with -2, -3 ... when that name is taken.
+    static QString keptCopyPath(const QString& path);
 
     // The process-wide connection the windows use.
     static Database* current();

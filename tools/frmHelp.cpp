@@ -1,0 +1,36 @@
+#include "frmHelp.h"
+
+#include "Messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+frmHelp::frmHelp(QWidget* parent) : WebWindow(parent)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(tr("帮助内容"));
+    resize(820, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tbToolBar);
+    layout->addWidget(brwWebBrowser, 1);
+
+    const QString page = helpFile();
+    if (page.isEmpty()) {
+        msgBox(tr("帮助文件不存在.此选项不可用."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+        return;
+    }
+    navigate(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+}
+
+QString frmHelp::helpFile()
+{
+    const QString name = QStringLiteral("UseFile/Help.htm");
+    for (const QString& candidate : {name, QCoreApplication::applicationDirPath() + QLatin1Char('/') + name})
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
+}

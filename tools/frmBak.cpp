@@ -1,8 +1,9 @@
 #include "frmBak.h"
 
+#include "Platform.h"
+
 #include "AppState.h"
 #include "Database.h"
-#include "FileChooser.h"
 #include "Messages.h"
 #include "Named.h"
 #include "Volumes.h"
@@ -110,7 +111,7 @@ QString frmBak::BackupDrive() const
 void frmBak::opnOther_Click()
 {
     const QString start = m_otherFolder.isEmpty() ? QDir::homePath() : m_otherFolder;
-    const QString folder = fileChooser().chooseFolder(this, tr("选择备份位置"), start);
+    const QString folder = platform().existingFolder(this, tr("选择备份位置"), start);
     if (!folder.isEmpty()) {
         m_otherFolder = folder;
         opnOther->setToolTip(QDir::toNativeSeparators(folder));
@@ -153,7 +154,7 @@ void frmBak::cmdRestore_Click()
     if (start.isEmpty())
         start = QDir::homePath();
     const QString backup =
-        fileChooser().chooseFile(this, tr("选择备份的数据文件"), start, tr("云笺百事数据文件 (*.mdb);;所有文件 (*)"));
+        platform().openFileName(this, tr("选择备份的数据文件"), tr("云笺百事数据文件 (*.mdb);;所有文件 (*)"), start);
     if (backup.isEmpty())
         return;
 

@@ -48,9 +48,14 @@ public:
         return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     }
 
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter, const QString& start) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return QFileDialog::getOpenFileName(parent, title, start, filter);
+    }
+
+    QString existingFolder(QWidget* parent, const QString& title, const QString& start) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, start);
     }
 
     QString logonName() const override

@@ -23,8 +23,11 @@ public:
     // Asks where to save a file (a save dialog starting at `suggested`); empty when cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
                                  const QString& filter) = 0;
-    // Asks which file to read (an open dialog); empty when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // Asks which file to read (an open dialog starting in `start`); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& start = QString()) = 0;
+    // Asks for an existing folder (starting at `start`); empty when cancelled.
+    virtual QString existingFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     virtual QString logonName() const = 0;
     // The desktop's system-information program, or an empty text when none is installed.
     virtual QString systemInfoProgram() const = 0;

@@ -165,10 +165,16 @@ QString FakePlatform::saveFileName(QWidget*, const QString&, const QString& sugg
     return saveAnswer;
 }
 
-QString FakePlatform::openFileName(QWidget*, const QString& title, const QString&)
+QString FakePlatform::openFileName(QWidget*, const QString& title, const QString&, const QString&)
 {
     openRequests << title;
     return openAnswer;
+}
+
+QString FakePlatform::existingFolder(QWidget*, const QString& title, const QString&)
+{
+    folderRequests << title;
+    return folderAnswer;
 }
 
 void typeText(QWidget* widget, const QString& text)

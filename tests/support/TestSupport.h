@@ -89,7 +89,8 @@ public:
     // Prints into the PDF file printTo; cancels when it is empty.
     bool choosePrinter(QPrinter& printer, QWidget*) override;
     QString saveFileName(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
-    QString openFileName(QWidget*, const QString& title, const QString& filter) override;
+    QString openFileName(QWidget*, const QString& title, const QString& filter, const QString& start) override;
+    QString existingFolder(QWidget*, const QString& title, const QString& start) override;
     QString logonName() const override { return userName; }
     QString systemInfoProgram() const override { return sysInfo; }
     bool canWrite(const QString& path) const override { return !readOnlyFiles.contains(path); }
@@ -101,11 +102,13 @@ public:
     bool printer = false;
     int printerDialogs = 0;
     int printDialogs = 0;
-    QString printTo;          // the file choosePrinter() prints into
-    QString saveAnswer;       // what saveFileName() answers (empty: cancelled)
-    QStringList saveRequests; // the suggested names saveFileName() was asked with
-    QString openAnswer;       // what openFileName() answers (empty: cancelled)
-    QStringList openRequests; // the titles openFileName() was asked with
+    QString printTo;            // the file choosePrinter() prints into
+    QString saveAnswer;         // what saveFileName() answers (empty: cancelled)
+    QStringList saveRequests;   // the suggested names saveFileName() was asked with
+    QString openAnswer;         // what openFileName() answers (empty: cancelled)
+    QStringList openRequests;   // the titles openFileName() was asked with
+    QString folderAnswer;       // what existingFolder() answers (empty: cancelled)
+    QStringList folderRequests; // the titles existingFolder() was asked with
     QString userName = QStringLiteral("tester");
     QString sysInfo;
 };

@@ -29,13 +29,17 @@ QStringList contents(SQLite::Database& db)
         tables << QString::fromStdString(names.getColumn(0).getString());
     QStringList result;
     for (const QString& table : tables) {
-        SQLite::Statement rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toStdString());
+        // Sorted, since not every table has a rowid to order by.
+        QStringList tableRows;
+        SQLite::Statement rows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table).toStdString());
         while (rows.executeStep()) {
             QStringList cells{table};
             for (int i = 0; i < rows.getColumnCount(); ++i)
                 cells << QString::fromStdString(rows.getColumn(i).getString());
-            result << cells.join(u'|');
+            tableRows << cells.join(u'|');
         }
+        tableRows.sort();
+        result << tableRows;
     }
     return result;
 }
@@ -89,7 +93,7 @@ class TestBackup : public QObject {
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<ScriptedMessages> m_boxes;
     std::unique_ptr<FakeVolumes> m_volumes;
-    std::unique_ptr<ScriptedChooser> m_chooser;
+    std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<QTemporaryDir> m_media;
 
     Database& db() { return m_db->db(); }
@@ -127,7 +131,7 @@ private slots:
         m_db = std::make_unique<TempDatabase>();
         m_boxes = std::make_unique<ScriptedMessages>();
         m_volumes = std::make_unique<FakeVolumes>();
-        m_chooser = std::make_unique<ScriptedChooser>();
+        m_platform = std::make_unique<FakePlatform>();
         m_media = std::make_unique<QTemporaryDir>();
         for (const char* name : {"disk", "usb1", "usb2"})
             QVERIFY(QDir(m_media->path()).mkdir(QString::fromLatin1(name)));
@@ -139,7 +143,7 @@ private slots:
     {
         QCOMPARE(m_boxes->unexpected(), 0);
         QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_chooser.reset();
+        m_platform.reset();
         m_volumes.reset();
         m_boxes.reset();
         m_db.reset();
@@ -306,7 +310,7 @@ private slots:
     {
         fill(3);
         auto window = openWindow();
-        m_chooser->answers << medium("disk");
+        m_platform->folderAnswer = medium("disk");
         click(window.get(), "opnOther");
         QCOMPARE(window->target(), frmBak::Target::Other);
         QCOMPARE(childOf<QRadioButton>(window.get(), "opnOther")->toolTip(), medium("disk"));
@@ -322,7 +326,7 @@ private slots:
         auto window = openWindow();
         click(window.get(), "opnB");
         click(window.get(), "opnOther");
-        QCOMPARE(m_chooser->titles.size(), 1);
+        QCOMPARE(m_platform->folderRequests.size(), 1);
         QCOMPARE(window->target(), frmBak::Target::DriveB);
         QVERIFY(childOf<QRadioButton>(window.get(), "opnB")->isChecked());
     }
@@ -333,7 +337,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         auto window = openWindow();
-        m_chooser->answers << medium("disk/notafolder");
+        m_platform->folderAnswer = medium("disk/notafolder");
         click(window.get(), "opnOther");
         m_boxes->answer(MsgAnswer::Yes);
         m_boxes->answer(MsgAnswer::Ok);
@@ -386,7 +390,7 @@ private slots:
         const QStringList folder = entries(m_db->folder());
 
         auto window = openWindow();
-        m_chooser->answers << file;
+        m_platform->openAnswer = file;
         m_boxes->answer(MsgAnswer::Ok);
         click(window.get(), "cmdRestore");
         QCOMPARE(m_boxes->shown().size(), 1);
@@ -416,7 +420,7 @@ private slots:
         const QStringList changed = contents(db());
 
         auto window = openWindow();
-        m_chooser->answers << backup;
+        m_platform->openAnswer = backup;
         m_boxes->answer(MsgAnswer::Yes);
         m_boxes->answer(MsgAnswer::Ok);
         click(window.get(), "cmdRestore");
@@ -451,7 +455,7 @@ private slots:
         m_db->exec("DELETE FROM Diary");
         const QByteArray current = bytesOf(m_db->path());
         auto window = openWindow();
-        m_chooser->answers << backup;
+        m_platform->openAnswer = backup;
         m_boxes->answer(MsgAnswer::No);
         click(window.get(), "cmdRestore");
         QCOMPARE(m_boxes->shown().size(), 1);

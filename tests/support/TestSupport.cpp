@@ -213,6 +213,15 @@ QStringList captionsOf(QWidget* window, const QStringList& names)
     return texts;
 }
 
+QStringList labelsWithBuddies(const QWidget* window)
+{
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            labels << label->text() + label->buddy()->objectName();
+    return labels;
+}
+
 QStringList headersOf(const QAbstractItemView* grid)
 {
     QStringList texts;

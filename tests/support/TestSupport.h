@@ -134,6 +134,9 @@ bool showActive(QWidget* window);
 // for a label (">buddy" only where it has one), "name=(none)" where the window has neither.
 QStringList captionsOf(QWidget* window, const QStringList& names);
 
+// "text" + "buddy name" of every label of a window that has a buddy, in the window's order.
+QStringList labelsWithBuddies(const QWidget* window);
+
 // The column headers a grid shows, in order.
 QStringList headersOf(const QAbstractItemView* grid);
 

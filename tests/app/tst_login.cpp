@@ -369,19 +369,7 @@ void tst_login::startupRefusesADamagedFileAfterTheLogIn()
 {
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
-    {
-        auto db = Database::open(path);
-        Database::Transaction tx(*db);
-        for (int i = 0; i < 2000; ++i)
-            db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
-        tx.commit();
-    }
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() / 2);
-        file.write(QByteArray(16384, '\xA5'));
-    }
+    QVERIFY(makeDamagedFile(path));
     QFile before(path);
     QVERIFY(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();

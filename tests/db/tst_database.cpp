@@ -111,19 +111,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillbox.mdb");
-        {
-            auto db = Database::open(path);
-            Database::Transaction tx(*db);
-            for (int i = 0; i < 2000; ++i)
-                db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
-            tx.commit();
-        }
-        // Scribble over pages in the middle of the file, keeping the header.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() / 2);
-        file.write(QByteArray(16384, '\xA5'));
-        file.close();
+        QVERIFY(makeDamagedFile(path));
         const QByteArray before = digest(path);
         Database::OpenError got;
         QVERIFY(!Database::open(path, &got));
@@ -135,18 +123,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillbox.mdb");
-        {
-            auto db = Database::open(path);
-            Database::Transaction tx(*db);
-            for (int i = 0; i < 2000; ++i)
-                db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
-            tx.commit();
-        }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() / 2);
-        file.write(QByteArray(16384, '\xA5'));
-        file.close();
+        QVERIFY(makeDamagedFile(path));
         const QByteArray before = digest(path);
         {
             // The catalogue still reads, so the file opens; the check running meanwhile finds the damage.

@@ -9,6 +9,7 @@
 #include "PersonalWindows.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 
 #include <QLabel>
@@ -102,15 +103,10 @@ const QString kAskEdit = QStringLiteral("是否要编辑当前记录?");
 
 } // namespace
 
-class TestCopyingWindows : public QObject {
+class TestCopyingWindows : public QObject, public WindowFixture<> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<QWidget> m_window;
     Window m_w;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
     QWidget* box(int i) { return child(QStringLiteral("txtFields(%1)").arg(i)); }
     QString text(int i)
     {
@@ -167,7 +163,6 @@ class TestCopyingWindows : public QObject {
         QVERIFY(m_window);
         QVERIFY(showActive(m_window));
     }
-    void click(const QString& name) { child<QPushButton>(name)->click(); }
     DataControl* control() { return child<DataControl>("Adodc"); }
     QString caption() { return control()->caption(); }
     CopyingWindow::State state() { return qobject_cast<CopyingWindow*>(m_window.data())->state(); }
@@ -189,12 +184,7 @@ class TestCopyingWindows : public QObject {
             return "mixed";
         return on == 0 ? "off" : on == controls.size() ? "on" : "mixed";
     }
-    void doubleClickRow(int row)
-    {
-        auto* grid = child<DataGrid>(m_w.grid);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                           grid->visualRect(grid->model()->index(row, 1)).center());
-    }
+    void doubleClickRow(int row) { doubleClickCell(child<DataGrid>(m_w.grid), row); }
     void addAllKinds()
     {
         QTest::addColumn<QString>("kind");
@@ -208,21 +198,11 @@ private slots:
         registerPersonalWindows();
         registerInformationWindows();
     }
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0)));
-    }
+    void init() { startWindowTest(); }
     void cleanup()
     {
         WindowHost::instance().unloadAll();
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_clock.reset();
-        m_db.reset();
+        finishWindowTest();
     }
 
     void opensBrowsingOnTheFirstRow_data()

@@ -7,6 +7,7 @@
 #include "DataGrid.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "frmNowThing.h"
 #include "frmOtherInfor.h"
 #include "frmUseUnit.h"
@@ -18,52 +19,16 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestInformationWindows : public QObject {
+class TestInformationWindows : public QObject, public WindowFixture<CopyingWindow> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<CopyingWindow> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
-    QLineEdit* field(int i) { return child<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     QPlainTextEdit* inforBox() { return child<QPlainTextEdit>("txtFields(2)"); }
-    void click(const QString& name) { child<QPushButton>(name)->click(); }
     void open(CopyingWindow* window)
     {
         m_window = window;
         QVERIFY(showActive(m_window));
     }
-    QStringList captionsOf(const QStringList& names)
-    {
-        QStringList texts;
-        for (const QString& name : names) {
-            if (auto* button = m_window->findChild<QPushButton*>(name))
-                texts << name + u'=' + button->text();
-            else if (auto* label = m_window->findChild<QLabel*>(name))
-                texts << name + u'=' + label->text() +
-                             (label->buddy() ? u'>' + label->buddy()->objectName() : QString());
-            else
-                texts << name + QStringLiteral("=(none)");
-        }
-        return texts;
-    }
-    QStringList headers(const QString& grid)
-    {
-        QStringList texts;
-        auto* model = child<DataGrid>(grid)->model();
-        for (int c = 0; c < model->columnCount(); ++c)
-            texts << model->headerData(c, Qt::Horizontal).toString();
-        return texts;
-    }
-    QStringList listItems(const QString& name)
-    {
-        QStringList texts;
-        auto* list = child<QComboBox>(name);
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
-    }
+    QStringList listItems(const QString& name) { return itemsOf(child<QComboBox>(name)); }
     void addThing(int no, const QString& name, const QString& date = "2002-10-01", const QString& price = "99.5")
     {
         m_db->exec("INSERT INTO NowThing (No, Name, Provider, BDate, Price, Tele, Contact, ProductAddr, Memo) "
@@ -72,21 +37,8 @@ class TestInformationWindows : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0)));
-    }
-    void cleanup()
-    {
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_clock.reset();
-        m_db.reset();
-    }
+    void init() { startWindowTest(); }
+    void cleanup() { finishWindowTest(); }
 
     void organisationsLookAndClear()
     {
@@ -179,9 +131,7 @@ private slots:
             field(1)->setText("冰箱");
         } else {
             m_boxes->answer(MsgAnswer::Yes);
-            auto* grid = child<DataGrid>("dgNowThing");
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                               grid->visualRect(grid->model()->index(0, 1)).center());
+            doubleClickCell(child<DataGrid>("dgNowThing"), 0);
         }
         field(2)->setText("另一家");
         field(box)->setText(value); // past the key filter and the entry check, as a paste and a click on 保存 are

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 #include "frmCurrency.h"
 
@@ -17,17 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestCurrency : public QObject {
+class TestCurrency : public QObject, public WindowFixture<frmCurrency> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmCurrency> m_window;
 
-    template <typename T = QWidget> T* child(const char* name)
-    {
-        return childOf<T>(m_window, QString::fromLatin1(name));
-    }
     void addEntry(int no, const QString& date, const QString& outIn, const QString& item, double fee)
     {
         m_db->exec("INSERT INTO Curency (Date, OutIn, Item, Class, No, Fee) VALUES (?, ?, ?, '餐饮类', ?, ?)",
@@ -43,9 +36,7 @@ class TestCurrency : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0)));
+        startWindowTest();
         appState().DayFeeDone = appState().MonthFeeDone = true;
     }
     void cleanup()
@@ -154,10 +145,8 @@ private slots:
         addEntry(1, "2003-01-04", "收入", "工资", 1000);
         addEntry(2, "2003-01-04", "支出", "午饭", 15);
         open();
-        auto* grid = child<DataGrid>("DgCurency");
-        const QRect cell = grid->visualRect(grid->model()->index(1, 3));
         m_boxes->answer(MsgAnswer::Yes);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        doubleClickCell(child<DataGrid>("DgCurency"), 1, 3);
         QB_COMPARE_BOX(m_boxes->shown().at(0), "是否要编辑当前记录?", "询问信息", MsgButtons::YesNo, MsgIcon::Question);
         QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("午饭"));
         QVERIFY(child("txtItem")->isEnabled());
@@ -228,9 +217,7 @@ private slots:
             click("cmdAdd");
         } else {
             m_boxes->answer(MsgAnswer::Yes);
-            auto* grid = child<DataGrid>("DgCurency");
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                               grid->visualRect(grid->model()->index(0, 3)).center());
+            doubleClickCell(child<DataGrid>("DgCurency"), 0, 3);
             m_boxes->clear();
         }
         child<QLineEdit>("txtItem")->setText("晚饭");
@@ -344,8 +331,7 @@ private slots:
         child<DataControl>("Adodc")->recordset()->moveNext();
         QCOMPARE(child<QComboBox>("cboClass")->currentText(), QStringLiteral("学习类"));
         m_boxes->answer(MsgAnswer::Yes);
-        auto* grid = child<DataGrid>("DgCurency");
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 3)).center());
+        doubleClickCell(child<DataGrid>("DgCurency"), 1, 3);
         child<QLineEdit>("txtItem")->setText("词典");
         click("cmdSave");
         QCOMPARE(m_db->rows("SELECT Item, Class FROM Curency ORDER BY No"),

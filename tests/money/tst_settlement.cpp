@@ -3,6 +3,7 @@
 #include "DaySettlement.h"
 #include "MonthSettlement.h"
 #include "RecordSet.h"
+#include "SettlementChain.h"
 #include "TestSupport.h"
 #include "YearSettlement.h"
 
@@ -736,20 +737,14 @@ private slots:
         QFETCH(bool, yearFull);
         TempDatabase t;
         addSource(t, Level::Day, {"2003-01-05|收入|100", "2003-02-06|支出|80"});
-        DaySettlement day(t.db());
-        MonthSettlement month(t.db());
-        YearSettlement year(t.db());
-        const auto settleAll = [&] {
-            return day.click("2003-01-01", "2003-12-31") && month.click("200301", "200312") &&
-                   year.click("2003", "2003");
-        };
-        QVERIFY(settleAll());
+        SettlementChain levels(t.db());
+        QVERIFY(levels.settleAll());
         t.exec("DELETE FROM " + table);
         addSource(t, Level::Day, {"2003-02-06|支出|1"});
-        QVERIFY(settleAll());
-        QCOMPARE(day.lastRunWasFull(), dayFull);
-        QCOMPARE(month.lastRunWasFull(), monthFull);
-        QCOMPARE(year.lastRunWasFull(), yearFull);
+        QVERIFY(levels.settleAll());
+        QCOMPARE(levels.day.lastRunWasFull(), dayFull);
+        QCOMPARE(levels.month.lastRunWasFull(), monthFull);
+        QCOMPARE(levels.year.lastRunWasFull(), yearFull);
         QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|100|0|100", "2003-02-06|0|81|-81"}));
         QCOMPARE(totals(t, Level::Month), (QStringList{"2003年01月|100|0|100", "2003年02月|0|81|-81"}));
         QCOMPARE(totals(t, Level::Year), QStringList{"2003|100|81|19"});

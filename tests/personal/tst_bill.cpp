@@ -5,6 +5,7 @@
 #include "PersonalWindows.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 #include "frmBill.h"
 
@@ -21,15 +22,9 @@ const QString kAskEdit = QStringLiteral("是否要编辑当前记录?");
 
 } // namespace
 
-class TestBill : public QObject {
+class TestBill : public QObject, public WindowFixture<frmBill> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmBill> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
-    QLineEdit* field(int i) { return child<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     void addLoans(int n)
     {
         for (int i = 1; i <= n; ++i)
@@ -46,7 +41,6 @@ class TestBill : public QObject {
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
-    void click(const char* name) { child<QPushButton>(name)->click(); }
     DataControl* control() { return child<DataControl>("Adodc1"); }
     QString caption() { return control()->caption(); }
     // The boxes in field order: number, name, direction, amount, date, remark, repaid, press.
@@ -76,29 +70,11 @@ class TestBill : public QObject {
             return QStringLiteral("adding");
         return child("cmdAdd")->isEnabled() && child("cmdClose")->isEnabled() ? "editing" : "mixed";
     }
-    void doubleClickRow(int row)
-    {
-        auto* grid = child<DataGrid>("dgBill");
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                           grid->visualRect(grid->model()->index(row, 1)).center());
-    }
+    void doubleClickRow(int row) { doubleClickCell(child<DataGrid>("dgBill"), row); }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0)));
-    }
-    void cleanup()
-    {
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_clock.reset();
-        m_db.reset();
-    }
+    void init() { startWindowTest(); }
+    void cleanup() { finishWindowTest(); }
 
     // Opened by the host as the menu does, and closed by its frame while adding: saving from the
     // question stores the loan and unloads the window.
@@ -140,10 +116,7 @@ private slots:
                                          {"Label3", "形如:1958-01-09"},
                                          {"Label4", "若要修改数据，在下述表格中双击某一条即可."}})
             QCOMPARE(child<QLabel>(name)->text(), QString::fromUtf8(text));
-        QStringList labels;
-        for (const QLabel* label : m_window->findChildren<QLabel*>())
-            if (label->buddy())
-                labels << label->text() + label->buddy()->objectName();
+        QStringList labels = labelsWithBuddies(m_window);
         QStringList expected{"序号:txtFields(0)", "姓名:txtFields(1)",    "借贷:cboTag",       "数额:txtFields(3)",
                              "日期:txtFields(4)", "是否已还:cboIfReturn", "是否追问:cboIfAsk", "备注:txtMemo"};
         labels.sort();
@@ -153,10 +126,7 @@ private slots:
                                           {"cboIfReturn", QStringList{"已还", "未还"}},
                                           {"cboIfAsk", QStringList{"是", "否"}}}) {
             auto* list = child<QComboBox>(name);
-            QStringList texts;
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->itemText(i);
-            QCOMPARE(texts, items);
+            QCOMPARE(itemsOf(list), items);
             QCOMPARE(list->currentIndex(), -1);
         }
         QCOMPARE(field(1)->maxLength(), 8);
@@ -172,10 +142,7 @@ private slots:
         QCOMPARE(caption(), QStringLiteral("记录：1"));
         QCOMPARE(shown(), QStringLiteral("1|人1|借出|100|2003-01-01|备注1|未还|是"));
         auto* grid = child<DataGrid>("dgBill");
-        QStringList headers;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headers,
+        QCOMPARE(headersOf(grid),
                  (QStringList{"编号", "姓名", "借出或借入", "数额", "发生日期", "是否已还", "追问否", "备注"}));
         QStringList cells;
         for (int c = 0; c < 8; ++c)

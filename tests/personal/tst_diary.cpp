@@ -5,6 +5,7 @@
 #include "PersonalWindows.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 #include "frmDiary.h"
 
@@ -26,14 +27,9 @@ const QStringList kEditControls{"txtDate", "cboWeek", "txtWeather", "txtMainThin
 
 } // namespace
 
-class TestDiary : public QObject {
+class TestDiary : public QObject, public WindowFixture<frmDiary> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    std::unique_ptr<FixedClock> m_clock;
-    QPointer<frmDiary> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
     void addEntry(const QString& date, const QVariant& weekday, const QVariant& weather, const QString& mention,
                   const QString& mainThing = QString())
     {
@@ -53,7 +49,6 @@ class TestDiary : public QObject {
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
-    void click(const char* name) { child<QPushButton>(name)->click(); }
     QString caption() { return child<DataControl>("Adodc1")->caption(); }
     QString shown()
     {
@@ -82,27 +77,12 @@ class TestDiary : public QObject {
     void doubleClickRow(int row)
     {
         child<QTabWidget>("SSTab")->setCurrentIndex(1);
-        auto* grid = child<DataGrid>("dgDiary");
-        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        doubleClickCell(child<DataGrid>("dgDiary"), row);
     }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2003, 1, 5), QTime(9, 0))); // a Sunday
-    }
-    void cleanup()
-    {
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_clock.reset();
-        m_db.reset();
-    }
+    void init() { startWindowTest(); } // the clock stands on a Sunday
+    void cleanup() { finishWindowTest(); }
 
     // Opened by the host as the menu does, and closed by its frame while writing: the question
     // comes, and throwing the entry away unloads the window with nothing stored.
@@ -145,25 +125,16 @@ private slots:
                                          {"cmdExitDiary", "关闭(&K)"}})
             QCOMPARE(child<QPushButton>(name)->text(), QString::fromUtf8(text));
         // Every box has its label beside it.
-        QStringList labels;
-        for (const QLabel* label : m_window->findChildren<QLabel*>())
-            if (label->buddy())
-                labels << label->text() + label->buddy()->objectName();
+        QStringList labels = labelsWithBuddies(m_window);
         labels.sort();
         QStringList expected{"日期:txtDate", "星期:cboWeek", "天气:txtWeather", "内容:rtbDiary", "备注:txtMainThing"};
         expected.sort();
         QCOMPARE(labels, expected);
 
         auto* week = child<QComboBox>("cboWeek");
-        QStringList words;
-        for (int i = 0; i < week->count(); ++i)
-            words << week->itemText(i);
-        QCOMPARE(words, (QStringList{"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期天"}));
+        QCOMPARE(itemsOf(week), (QStringList{"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期天"}));
         auto* input = child<QComboBox>("cboInput");
-        QStringList weather;
-        for (int i = 0; i < input->count(); ++i)
-            weather << input->itemText(i);
-        QCOMPARE(weather, (QStringList{"晴", "雨", "阴", "多云", "阴转多云", "晴转多云", "雾"}));
+        QCOMPARE(itemsOf(input), (QStringList{"晴", "雨", "阴", "多云", "阴转多云", "晴转多云", "雾"}));
         QCOMPARE(input->currentIndex(), -1);
         QCOMPARE(input->placeholderText(), QStringLiteral("辅助输入"));
 
@@ -179,10 +150,7 @@ private slots:
         addThree();
         open();
         auto* grid = child<DataGrid>("dgDiary");
-        QStringList headers;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headers, (QStringList{"  日 期", "星期几", "天气", "内容", "备注"}));
+        QCOMPARE(headersOf(grid), (QStringList{"  日 期", "星期几", "天气", "内容", "备注"}));
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(grid->cellText(1, 0), QStringLiteral("2001-02-21"));
         QCOMPARE(grid->cellText(1, 1), QStringLiteral("星期三"));

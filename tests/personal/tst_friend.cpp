@@ -4,6 +4,7 @@
 #include "RecordSet.h"
 #include "TestSupport.h"
 #include "VCard.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 #include "frmFriList.h"
 #include "frmFriend.h"
@@ -31,18 +32,12 @@ const QString kDateCheck = QStringLiteral("请以'年-月-日'的格式输入正
 
 } // namespace
 
-class TestFriend : public QObject {
+class TestFriend : public QObject, public WindowFixture<frmFriend> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    QPointer<frmFriend> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
-    QLineEdit* field(int i) { return child<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
     QLineEdit* spell() { return child<QLineEdit>("txtSpellName"); }
     DataControl* control() { return child<DataControl>("Adodc"); }
     QString caption() { return control()->caption(); }
-    void click(const char* name) { child<QPushButton>(name)->click(); }
 
     void addFriends(int n)
     {
@@ -81,19 +76,8 @@ class TestFriend : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-    }
-    void cleanup()
-    {
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_db.reset();
-    }
+    void init() { startWindowTest(TestClock::System); }
+    void cleanup() { finishWindowTest(); }
 
     void registeredWithTheHost()
     {
@@ -134,13 +118,7 @@ private slots:
         QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("通讯地址："));
         QCOMPARE(child<QLabel>("lblLabels(15)")->text(), QStringLiteral("QQ号："));
 
-        auto items = [this](const char* name) {
-            QStringList all;
-            auto* list = child<QComboBox>(name);
-            for (int i = 0; i < list->count(); ++i)
-                all << list->itemText(i);
-            return all;
-        };
+        auto items = [this](const char* name) { return itemsOf(child<QComboBox>(name)); };
         QCOMPARE(items("cboNa"), QStringList({"上海",   "北京", "天津", "新疆", "青海", "甘肃", "宁夏", "西藏",
                                               "内蒙古", "广西", "广东", "福建", "四川", "重庆", "贵州", "云南",
                                               "山西",   "山东", "陕西", "河北", "河南", "吉林", "辽宁", "黑龙江",
@@ -637,22 +615,16 @@ private slots:
                  QStringList({"基本信息", "通讯方式", "工作信息"}));
         auto* adodc = childOf<DataControl>(list.get(), "Adodc");
         QCOMPARE(adodc->recordSource(), QStringLiteral("Friend"));
-        auto headers = [](DataGrid* grid) {
-            QStringList all;
-            for (int c = 0; c < grid->model()->columnCount(); ++c)
-                all << grid->model()->headerData(c, Qt::Horizontal).toString();
-            return all;
-        };
         auto* basic = childOf<DataGrid>(list.get(), "dgFBasic");
         auto* contact = childOf<DataGrid>(list.get(), "dgFContact");
         auto* work = childOf<DataGrid>(list.get(), "dgFWork");
         for (DataGrid* grid : {basic, contact, work})
             QCOMPARE(grid->dataControl(), adodc);
-        QCOMPARE(headers(basic), QStringList({"序号", "姓名", "拼音名", "性别", "出生日期", "籍贯", "关系", "住址",
-                                              "身份证号", "QQ号", "其他信息"}));
-        QCOMPARE(headers(contact),
+        QCOMPARE(headersOf(basic), QStringList({"序号", "姓名", "拼音名", "性别", "出生日期", "籍贯", "关系", "住址",
+                                                "身份证号", "QQ号", "其他信息"}));
+        QCOMPARE(headersOf(contact),
                  QStringList({"姓名", "邮编", "宅电", "寻呼", "手提电话", "电子邮件地址", "传真", "通讯地址"}));
-        QCOMPARE(headers(work), QStringList({"姓名", "工作单位", "职业", "工作电话", "单位地址"}));
+        QCOMPARE(headersOf(work), QStringList({"姓名", "工作单位", "职业", "工作电话", "单位地址"}));
         QCOMPARE(basic->cellText(1, 4), QStringLiteral("1970-01-02"));
         QCOMPARE(contact->cellText(1, 5), QStringLiteral("a@b.cn"));
         QCOMPARE(work->cellText(1, 1), QStringLiteral("某厂"));

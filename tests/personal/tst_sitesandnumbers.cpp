@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "RecordSet.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "frmFwebsite.h"
 #include "frmUseTele.h"
 
@@ -15,41 +16,13 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestSitesAndNumbers : public QObject {
+class TestSitesAndNumbers : public QObject, public WindowFixture<CopyingWindow> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    QPointer<CopyingWindow> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
-    QLineEdit* field(int i) { return child<QLineEdit>(QStringLiteral("txtFields(%1)").arg(i)); }
-    void click(const QString& name) { child<QPushButton>(name)->click(); }
     void open(CopyingWindow* window)
     {
         m_window = window;
         QVERIFY(showActive(m_window));
-    }
-    QStringList captionsOf(const QStringList& names)
-    {
-        QStringList texts;
-        for (const QString& name : names) {
-            if (auto* button = m_window->findChild<QPushButton*>(name))
-                texts << name + u'=' + button->text();
-            else if (auto* label = m_window->findChild<QLabel*>(name))
-                texts << name + u'=' + label->text() +
-                             (label->buddy() ? u'>' + label->buddy()->objectName() : QString());
-            else
-                texts << name + QStringLiteral("=(none)");
-        }
-        return texts;
-    }
-    QStringList headers(const QString& grid)
-    {
-        QStringList texts;
-        auto* model = child<DataGrid>(grid)->model();
-        for (int c = 0; c < model->columnCount(); ++c)
-            texts << model->headerData(c, Qt::Horizontal).toString();
-        return texts;
     }
     QString boxes(int count)
     {
@@ -60,19 +33,8 @@ class TestSitesAndNumbers : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
-    }
-    void cleanup()
-    {
-        delete m_window;
-        QCOMPARE(m_boxes->unexpected(), 0);
-        QCOMPARE(m_boxes->pendingAnswers(), 0);
-        m_boxes.reset();
-        m_db.reset();
-    }
+    void init() { startWindowTest(TestClock::System); }
+    void cleanup() { finishWindowTest(); }
 
     void websitesLookAndAddEmptiesTheBoxes()
     {
@@ -101,11 +63,8 @@ private slots:
         m_db->exec("INSERT INTO Fwebsite VALUES (1, 'www.sina.com.cn', '新闻类', '看新闻')");
         open(new frmFwebsite);
         auto* list = child<QComboBox>("cboClass");
-        QStringList items;
-        for (int i = 0; i < list->count(); ++i)
-            items << list->itemText(i);
-        QCOMPARE(items, (QStringList{"信息港", "搜索引擎", "新闻类", "电子邮局", "教育类", "娱乐类", "音乐类", "综合类",
-                                     "公司站点", "其他类"}));
+        QCOMPARE(itemsOf(list), (QStringList{"信息港", "搜索引擎", "新闻类", "电子邮局", "教育类", "娱乐类", "音乐类",
+                                             "综合类", "公司站点", "其他类"}));
         // The first word is chosen at the start without touching the row's category.
         QCOMPARE(list->currentText(), QStringLiteral("信息港"));
         QCOMPARE(field(2)->text(), QStringLiteral("新闻类"));
@@ -125,8 +84,7 @@ private slots:
         click("cmdSave");
         // A category typed by hand is kept as typed.
         m_boxes->answer(MsgAnswer::Yes);
-        auto* grid = child<DataGrid>("DgFwebsite");
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        doubleClickCell(child<DataGrid>("DgFwebsite"), 0);
         field(2)->setText("看看而已 ");
         click("cmdSave");
         QCOMPARE(m_db->rows("SELECT * FROM Fwebsite"),

@@ -8,6 +8,7 @@
 #include "ReferenceWindow.h"
 #include "ReferenceWindows.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WindowHost.h"
 
 #include <QComboBox>
@@ -30,13 +31,9 @@ const QString kNotSaved = QStringLiteral("\n\n\r本记录尚未保存.");
 
 // The eleven reference windows: the bound family (boxes always take typing) and the family with
 // an editing flag, driven as a user does.
-class TestReference : public QObject {
+class TestReference : public QObject, public WindowFixture<ReferenceWindow> {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<ScriptedMessages> m_boxes;
-    QPointer<ReferenceWindow> m_window;
 
-    template <typename T = QWidget> T* child(const QString& name) { return childOf<T>(m_window, name); }
     QWidget* box(int i) { return child(QStringLiteral("txtFields(%1)").arg(i)); }
     QString text(int i)
     {
@@ -80,8 +77,7 @@ private slots:
     void initTestCase() { registerReferenceWindows(); }
     void init()
     {
-        m_db = std::make_unique<TempDatabase>();
-        m_boxes = std::make_unique<ScriptedMessages>();
+        startWindowTest(TestClock::System);
         appState().TrainNo.clear();
     }
     void cleanup()

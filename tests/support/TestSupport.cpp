@@ -2,9 +2,14 @@
 
 #include "WindowHost.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -198,4 +203,68 @@ bool showActive(QWidget* window)
     QApplication::setActiveWindow(window);
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+QStringList captionsOf(QWidget* window, const QStringList& names)
+{
+    QStringList texts;
+    for (const QString& name : names) {
+        if (auto* button = window->findChild<QPushButton*>(name))
+            texts << name + u'=' + button->text();
+        else if (auto* label = window->findChild<QLabel*>(name))
+            texts << name + u'=' + label->text() + (label->buddy() ? u'>' + label->buddy()->objectName() : QString());
+        else
+            texts << name + QStringLiteral("=(none)");
+    }
+    return texts;
+}
+
+QStringList labelsWithBuddies(const QWidget* window)
+{
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            labels << label->text() + label->buddy()->objectName();
+    return labels;
+}
+
+QStringList headersOf(const QAbstractItemView* grid)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = grid->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
+QStringList itemsOf(const QComboBox* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+void doubleClickCell(QAbstractItemView* grid, int row, int column)
+{
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+bool makeDamagedFile(const QString& path)
+{
+    {
+        auto db = Database::open(path);
+        if (!db)
+            return false;
+        Database::Transaction tx(*db);
+        for (int i = 0; i < 2000; ++i)
+            db->execute("INSERT INTO Diary (Date, Mention) VALUES (#2003-1-5#, ?)", {QString(200, u'记')});
+        tx.commit();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    file.seek(file.size() / 2);
+    return file.write(QByteArray(16384, '\xA5')) == 16384;
 }

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <memory>
 
+class QAbstractItemView;
+class QComboBox;
+
 // A fresh database file in a temporary folder, made the process-wide connection.
 class TempDatabase {
 public:
@@ -129,6 +132,27 @@ void typeText(QWidget* widget, const QString& text);
 
 // Shows a window and makes it the active one, so that focus moves like on a desktop.
 bool showActive(QWidget* window);
+
+// Each name with what the window shows for it: "name=caption" for a button, "name=text>buddy"
+// for a label (">buddy" only where it has one), "name=(none)" where the window has neither.
+QStringList captionsOf(QWidget* window, const QStringList& names);
+
+// "text" + "buddy name" of every label of a window that has a buddy, in the window's order.
+QStringList labelsWithBuddies(const QWidget* window);
+
+// The column headers a grid shows, in order.
+QStringList headersOf(const QAbstractItemView* grid);
+
+// The items a drop-down list offers, in order.
+QStringList itemsOf(const QComboBox* list);
+
+// Double-clicks a grid's cell as a user does (by default the row's second column).
+void doubleClickCell(QAbstractItemView* grid, int row, int column = 1);
+
+// Makes a database file at path with 2000 diary rows and scribbles 16 KiB of 0xA5 over the
+// middle of it, header kept: the file still looks like ours, its pages in the middle do not read.
+// False when the file could not be written.
+bool makeDamagedFile(const QString& path);
 
 // Checks a message box's whole look in one line.
 #define QB_COMPARE_BOX(shownEntry, expText, expTitle, expButtons, expIcon)                                             \

@@ -1,8 +1,6 @@
-#include "DaySettlement.h"
-#include "MonthSettlement.h"
+#include "SettlementChain.h"
 #include "TableClearer.h"
 #include "TestSupport.h"
-#include "YearSettlement.h"
 
 #include <QTest>
 
@@ -126,18 +124,12 @@ private slots:
         TempDatabase t;
         t.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2003-01-05', '收入', 1, 100), "
                "('2003-02-06', '支出', 2, 80)");
-        DaySettlement day(t.db());
-        MonthSettlement month(t.db());
-        YearSettlement year(t.db());
-        const auto settleAll = [&] {
-            return day.click("2003-01-01", "2003-12-31") && month.click("200301", "200312") &&
-                   year.click("2003", "2003");
-        };
-        QVERIFY(settleAll());
+        SettlementChain levels(t.db());
+        QVERIFY(levels.settleAll());
         t.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2003-02-06', '支出', 3, 0.5)");
         QVERIFY(TableClearer(t.db()).clear(index));
-        QVERIFY(settleAll());
-        const Settlement* clearedLevel[] = {&year, &month, &day};
+        QVERIFY(levels.settleAll());
+        const Settlement* clearedLevel[] = {&levels.year, &levels.month, &levels.day};
         QVERIFY(clearedLevel[index]->lastRunWasFull());
         QCOMPARE(t.rows("SELECT Date, IncomeFee, OutFee, DayTotal FROM DayFee ORDER BY rowid"),
                  (QStringList{"2003-01-05|100.0|0.0|100.0", "2003-02-06|0.0|80.5|-80.5"}));

@@ -1,5 +1,6 @@
 #include "SettlementWindow.h"
 
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -33,10 +34,8 @@ SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlemen
     txtTo = named(new QLineEdit(this), "txtTo");
     Label3->setBuddy(txtFrom);
     Label4->setBuddy(txtTo);
-    cmdTDay = named(new QPushButton(texts.computeText, this), "cmdTDay");
-    cmdClose = named(new QPushButton(texts.closeText, this), "cmdClose");
-    cmdTDay->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    cmdTDay = namedButton(QStringLiteral("cmdTDay"), texts.computeText, this);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), texts.closeText, this);
     pbrCT = named(new QProgressBar(this), "pbrCT");
     pbrCT->setRange(0, 100);
     pbrCT->setValue(0);

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Clock.h"
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateText.h"
@@ -31,11 +32,6 @@ const QString kIncome = QStringLiteral("收入");
 const QString kExpense = QStringLiteral("支出");
 const QString kAmountInLedger = QStringLiteral("\"￥\"#,##0.00");
 const QString kAmountInQuery = QStringLiteral("#,##0\"￥\"");
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    return named(new QPushButton(text, parent), name);
-}
 
 void addLedgerColumns(DataGrid* grid, const QString& amountFormat)
 {
@@ -125,37 +121,30 @@ QWidget* frmCurrency::buildEntryPage()
     txtNo = named(new QLineEdit(page), "txtNo");
     txtFee = named(new QLineEdit(page), "txtFee");
 
-    const auto label = [page](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, page);
-        l->setBuddy(buddy);
-        return l;
-    };
-    grid->addWidget(label(QStringLiteral("日期:"), txtDate), 0, 0);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("日期:"), txtDate, page), 0, 0);
     grid->addWidget(txtDate, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("形如:1959-09-01"), page), 0, 2);
-    grid->addWidget(label(QStringLiteral("收入或支出:"), Frame1), 1, 0);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("收入或支出:"), Frame1, page), 1, 0);
     grid->addWidget(Frame1, 1, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("费用项目:"), txtItem), 2, 0);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("费用项目:"), txtItem, page), 2, 0);
     grid->addWidget(txtItem, 2, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("类别:"), cboClass), 0, 3);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("类别:"), cboClass, page), 0, 3);
     grid->addWidget(cboClass, 0, 4);
-    grid->addWidget(label(QStringLiteral("序号:"), txtNo), 1, 3);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("序号:"), txtNo, page), 1, 3);
     grid->addWidget(txtNo, 1, 4);
-    grid->addWidget(label(QStringLiteral("费用数额:"), txtFee), 2, 3);
+    grid->addWidget(buddyLabel(QString(), QStringLiteral("费用数额:"), txtFee, page), 2, 3);
     grid->addWidget(txtFee, 2, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
-    cmdAdd = button(QStringLiteral("增加(&A)"), "cmdAdd", page);
-    cmdSave = button(QStringLiteral("保存(&S)"), "cmdSave", page);
-    cmdDelete = button(QStringLiteral("删除(&D)"), "cmdDelete", page);
-    cmdClear = button(QStringLiteral("清空(&L)"), "cmdClear", page);
-    cmdExit = button(QStringLiteral("关闭(&C)"), "cmdExit", page);
+    cmdAdd = namedButton(QStringLiteral("cmdAdd"), QStringLiteral("增加(&A)"), page);
+    cmdSave = namedButton(QStringLiteral("cmdSave"), QStringLiteral("保存(&S)"), page);
+    cmdDelete = namedButton(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), page);
+    cmdClear = namedButton(QStringLiteral("cmdClear"), QStringLiteral("清空(&L)"), page);
+    cmdExit = namedButton(QStringLiteral("cmdExit"), QStringLiteral("关闭(&C)"), page);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdSave, cmdDelete, cmdClear, cmdExit}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {cmdAdd, cmdSave, cmdDelete, cmdClear, cmdExit})
         buttons->addWidget(b);
-    }
 
     Adodc = named(new DataControl(page), "Adodc");
     DgCurency = named(new DataGrid(page), "DgCurency");
@@ -189,20 +178,14 @@ QWidget* frmCurrency::buildQueryPage()
     const QString today = isoDate(appClock().today());
     txtFrom = named(new QLineEdit(today, page), "txtFrom");
     txtTo = named(new QLineEdit(today, page), "txtTo");
-    cmdOK = button(QStringLiteral("确定(&O)"), "cmdOK", page);
-    Command1 = button(QStringLiteral("任意查询(&C)"), "Command1", page);
-    cmdOK->setAutoDefault(false);
-    Command1->setAutoDefault(false);
+    cmdOK = namedButton(QStringLiteral("cmdOK"), QStringLiteral("确定(&O)"), page);
+    Command1 = namedButton(QStringLiteral("Command1"), QStringLiteral("任意查询(&C)"), page);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("请输入费用日期:"), page));
-    auto* from = new QLabel(QStringLiteral("从:"), page);
-    from->setBuddy(txtFrom);
-    row->addWidget(from);
+    row->addWidget(buddyLabel(QString(), QStringLiteral("从:"), txtFrom, page));
     row->addWidget(txtFrom);
-    auto* to = new QLabel(QStringLiteral("到:"), page);
-    to->setBuddy(txtTo);
-    row->addWidget(to);
+    row->addWidget(buddyLabel(QString(), QStringLiteral("到:"), txtTo, page));
     row->addWidget(txtTo);
     row->addWidget(new QLabel(QStringLiteral("(形如:1959-09-01)"), page));
     row->addStretch();

@@ -1,6 +1,7 @@
 #include "frmBill.h"
 
 #include "Clock.h"
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateText.h"
@@ -26,30 +27,6 @@ namespace {
 QString findPromptText()
 {
     return frmBill::tr("请输入姓名:");
-}
-
-QLabel* fieldLabel(const char* name, const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-}
-
-QPushButton* button(const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox* choiceList(const char* name)
-{
-    auto* list = new QComboBox;
-    list->setObjectName(QString::fromLatin1(name));
-    list->setMinimumContentsLength(4);
-    return list;
 }
 
 } // namespace
@@ -127,9 +104,9 @@ void frmBill::buildControls()
     txtFields[1]->setMaximumWidth(charWidth * 9);
     txtFields[3]->setMaximumWidth(charWidth * 9);
     txtFields[4]->setMaximumWidth(charWidth * 8);
-    cboTag = choiceList("cboTag");
-    cboIfReturn = choiceList("cboIfReturn");
-    cboIfAsk = choiceList("cboIfAsk");
+    cboTag = namedList(QStringLiteral("cboTag"));
+    cboIfReturn = namedList(QStringLiteral("cboIfReturn"));
+    cboIfAsk = namedList(QStringLiteral("cboIfAsk"));
     txtMemo = new QLineEdit;
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     auto* Label3 = new QLabel(tr("形如:1958-01-09"));
@@ -139,37 +116,37 @@ void frmBill::buildControls()
     // when; then whether it is repaid, whether to ask for it, and a remark.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    fields->addWidget(fieldLabel("lblLabels(0)", tr("序号:"), txtFields[0]), 0, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(0)"), tr("序号:"), txtFields[0]), 0, 0);
     fields->addWidget(txtFields[0], 0, 1);
-    fields->addWidget(fieldLabel("lblLabels(1)", tr("姓名:"), txtFields[1]), 1, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(1)"), tr("姓名:"), txtFields[1]), 1, 0);
     fields->addWidget(txtFields[1], 1, 1);
-    fields->addWidget(fieldLabel("lblTag", tr("借贷:"), cboTag), 2, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblTag"), tr("借贷:"), cboTag), 2, 0);
     fields->addWidget(cboTag, 2, 1, Qt::AlignLeft);
-    fields->addWidget(fieldLabel("lblLabels(3)", tr("数额:"), txtFields[3]), 3, 0);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(3)"), tr("数额:"), txtFields[3]), 3, 0);
     fields->addWidget(txtFields[3], 3, 1);
     fields->setColumnMinimumWidth(2, 24);
-    fields->addWidget(fieldLabel("lblLabels(4)", tr("日期:"), txtFields[4]), 0, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("lblLabels(4)"), tr("日期:"), txtFields[4]), 0, 3);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(txtFields[4]);
     dateRow->addSpacing(4);
     dateRow->addWidget(Label3);
     dateRow->addStretch(1);
     fields->addLayout(dateRow, 0, 4);
-    fields->addWidget(fieldLabel("lblIfReturn", tr("是否已还:"), cboIfReturn), 1, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("lblIfReturn"), tr("是否已还:"), cboIfReturn), 1, 3);
     fields->addWidget(cboIfReturn, 1, 4, Qt::AlignLeft);
-    fields->addWidget(fieldLabel("lblIfAsk", tr("是否追问:"), cboIfAsk), 2, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("lblIfAsk"), tr("是否追问:"), cboIfAsk), 2, 3);
     fields->addWidget(cboIfAsk, 2, 4, Qt::AlignLeft);
-    fields->addWidget(fieldLabel("Label2", tr("备注:"), txtMemo), 3, 3);
+    fields->addWidget(buddyLabel(QStringLiteral("Label2"), tr("备注:"), txtMemo), 3, 3);
     fields->addWidget(txtMemo, 3, 4);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(4, 2);
 
-    cmdAdd = button("cmdAdd", tr("添加(&A)"));
-    cmdSave = button("cmdSave", tr("保存(&S)"));
-    cmdUpdate = button("cmdUpdate", tr("清空(&L)"));
-    cmdDelete = button("cmdDelete", tr("删除(&D)"));
-    cmdFind = button("cmdFind", tr("查找(&F)"));
-    cmdClose = button("cmdClose", tr("关闭(&C)"));
+    cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("添加(&A)"));
+    cmdSave = namedButton(QStringLiteral("cmdSave"), tr("保存(&S)"));
+    cmdUpdate = namedButton(QStringLiteral("cmdUpdate"), tr("清空(&L)"));
+    cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"));
+    cmdFind = namedButton(QStringLiteral("cmdFind"), tr("查找(&F)"));
+    cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&C)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {cmdAdd, cmdSave, cmdUpdate, cmdDelete, cmdFind, cmdClose})

@@ -1,6 +1,7 @@
 #include "frmDiary.h"
 
 #include "Clock.h"
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DateText.h"
@@ -66,21 +67,6 @@ QStringList weatherWords()
 {
     return {frmDiary::tr("晴"),       frmDiary::tr("雨"),       frmDiary::tr("阴"), frmDiary::tr("多云"),
             frmDiary::tr("阴转多云"), frmDiary::tr("晴转多云"), frmDiary::tr("雾")};
-}
-
-QLabel* fieldLabel(const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QPushButton* button(const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -160,35 +146,35 @@ void frmDiary::buildControls()
     txtMainThing->setObjectName(QStringLiteral("txtMainThing"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(fieldLabel(tr("日期:"), txtDate), 0, 0);
+    fields->addWidget(buddyLabel(QString(), tr("日期:"), txtDate), 0, 0);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(txtDate);
     dateRow->addWidget(Label1);
     dateRow->addSpacing(24);
-    dateRow->addWidget(fieldLabel(tr("星期:"), cboWeek));
+    dateRow->addWidget(buddyLabel(QString(), tr("星期:"), cboWeek));
     dateRow->addWidget(cboWeek);
     dateRow->addStretch(1);
     fields->addLayout(dateRow, 0, 1);
-    fields->addWidget(fieldLabel(tr("天气:"), txtWeather), 1, 0);
+    fields->addWidget(buddyLabel(QString(), tr("天气:"), txtWeather), 1, 0);
     auto* weatherRow = new QHBoxLayout;
     weatherRow->addWidget(txtWeather, 1);
     weatherRow->addWidget(cboInput);
     fields->addLayout(weatherRow, 1, 1);
-    auto* mentionLabel = fieldLabel(tr("内容:"), rtbDiary);
+    auto* mentionLabel = buddyLabel(QString(), tr("内容:"), rtbDiary);
     fields->addWidget(mentionLabel, 2, 0, Qt::AlignTop);
     fields->addWidget(rtbDiary, 2, 1);
-    fields->addWidget(fieldLabel(tr("备注:"), txtMainThing), 3, 0);
+    fields->addWidget(buddyLabel(QString(), tr("备注:"), txtMainThing), 3, 0);
     fields->addWidget(txtMainThing, 3, 1);
     fields->setRowStretch(2, 1);
     fields->setColumnStretch(1, 1);
 
-    cmdAdd = button("cmdAdd", tr("写(&Y)"));
-    cmdEdit = button("cmdEdit", tr("编辑(&E)"));
-    cmdSave = button("cmdSave", tr("保存(&S)"));
-    cmdCancel = button("cmdCancel", tr("清空(&C)"));
-    cmdDelete = button("cmdDelete", tr("删除(&D)"));
-    cmdFind = button("cmdFind", tr("查找(&F)"));
-    cmdExitDiary = button("cmdExitDiary", tr("关闭(&K)"));
+    cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("写(&Y)"));
+    cmdEdit = namedButton(QStringLiteral("cmdEdit"), tr("编辑(&E)"));
+    cmdSave = namedButton(QStringLiteral("cmdSave"), tr("保存(&S)"));
+    cmdCancel = namedButton(QStringLiteral("cmdCancel"), tr("清空(&C)"));
+    cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"));
+    cmdFind = namedButton(QStringLiteral("cmdFind"), tr("查找(&F)"));
+    cmdExitDiary = namedButton(QStringLiteral("cmdExitDiary"), tr("关闭(&K)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdFind, cmdExitDiary})

@@ -2,6 +2,7 @@
 
 #include "BoundForm.h"
 #include "CloseGuard.h"
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "Database.h"
 #include "EntryCheck.h"
@@ -36,20 +37,6 @@ namespace {
 const KeyRule kDigitsOnly{QStringLiteral("0123456789"), QStringLiteral("请输入数字!")};
 
 const QString kInputAid = QStringLiteral("辅助输入");
-
-QLabel* fieldLabel(const char* name, const QString& text, QWidget* buddy)
-{
-    auto* label = named(new QLabel(text), name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QPushButton* button(const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // An input-aid list: it shows 辅助输入 until an item is chosen.
 QComboBox* inputAid(const char* name)
@@ -135,25 +122,25 @@ void frmFriend::buildControls()
     birthday->addWidget(txtFields[3]);
     birthday->addWidget(Label1);
     birthday->addStretch(1);
-    basic->addWidget(fieldLabel("lblLabels(0)", tr("编号："), txtFields[0]), 0, 0);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(0)"), tr("编号："), txtFields[0]), 0, 0);
     basic->addWidget(txtFields[0], 0, 1, Qt::AlignLeft);
-    basic->addWidget(fieldLabel("lblLabels(1)", tr("姓名："), txtFields[1]), 0, 2);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(1)"), tr("姓名："), txtFields[1]), 0, 2);
     basic->addWidget(txtFields[1], 0, 3);
-    basic->addWidget(fieldLabel("lblLabels(2)", tr("性别："), cboSex), 0, 4);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(2)"), tr("性别："), cboSex), 0, 4);
     basic->addWidget(cboSex, 0, 5);
-    basic->addWidget(fieldLabel("lblLabels(3)", tr("出生日期："), txtFields[3]), 1, 0);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(3)"), tr("出生日期："), txtFields[3]), 1, 0);
     basic->addLayout(birthday, 1, 1, 1, 3);
-    basic->addWidget(fieldLabel("lblLabels(4)", tr("籍贯："), txtFields[4]), 1, 4);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(4)"), tr("籍贯："), txtFields[4]), 1, 4);
     basic->addLayout(nativePlace, 1, 5);
-    basic->addWidget(fieldLabel("Label2", tr("拼音名："), txtSpellName), 2, 0);
+    basic->addWidget(buddyLabel(QStringLiteral("Label2"), tr("拼音名："), txtSpellName), 2, 0);
     basic->addWidget(txtSpellName, 2, 1, 1, 3);
-    basic->addWidget(fieldLabel("lblLabels(12)", tr("关系："), txtFields[12]), 2, 4);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(12)"), tr("关系："), txtFields[12]), 2, 4);
     basic->addLayout(relation, 2, 5);
-    basic->addWidget(fieldLabel("lblLabels(11)", tr("身份证号："), txtFields[11]), 3, 0);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(11)"), tr("身份证号："), txtFields[11]), 3, 0);
     basic->addWidget(txtFields[11], 3, 1, 1, 3);
-    basic->addWidget(fieldLabel("lblLabels(15)", tr("QQ号："), txtFields[15]), 3, 4);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(15)"), tr("QQ号："), txtFields[15]), 3, 4);
     basic->addWidget(txtFields[15], 3, 5);
-    basic->addWidget(fieldLabel("lblLabels(13)", tr("备注："), txtFields[13]), 4, 0);
+    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(13)"), tr("备注："), txtFields[13]), 4, 0);
     basic->addWidget(txtFields[13], 4, 1, 1, 5);
     basic->setColumnStretch(3, 1);
     basic->setColumnStretch(5, 1);
@@ -161,19 +148,19 @@ void frmFriend::buildControls()
     // How to reach the friend.
     auto* Frame1 = named(new QGroupBox(tr("通讯方式")), "Frame1");
     auto* contact = new QGridLayout(Frame1);
-    contact->addWidget(fieldLabel("Label3", tr("通讯地址："), cboComAddr), 0, 0);
+    contact->addWidget(buddyLabel(QStringLiteral("Label3"), tr("通讯地址："), cboComAddr), 0, 0);
     contact->addWidget(cboComAddr, 0, 1);
-    contact->addWidget(fieldLabel("lblLabels(7)", tr("邮编："), txtFields[7]), 0, 2);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(7)"), tr("邮编："), txtFields[7]), 0, 2);
     contact->addWidget(txtFields[7], 0, 3);
-    contact->addWidget(fieldLabel("lblLabels(8)", tr("宅电："), txtFields[8]), 1, 0);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(8)"), tr("宅电："), txtFields[8]), 1, 0);
     contact->addWidget(txtFields[8], 1, 1);
-    contact->addWidget(fieldLabel("lblLabels(9)", tr("寻呼："), txtFields[9]), 1, 2);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(9)"), tr("寻呼："), txtFields[9]), 1, 2);
     contact->addWidget(txtFields[9], 1, 3);
-    contact->addWidget(fieldLabel("lblLabels(10)", tr("移动电话："), txtFields[10]), 2, 0);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(10)"), tr("移动电话："), txtFields[10]), 2, 0);
     contact->addWidget(txtFields[10], 2, 1);
-    contact->addWidget(fieldLabel("lblLabels(16)", tr("传真："), txtFields[16]), 2, 2);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(16)"), tr("传真："), txtFields[16]), 2, 2);
     contact->addWidget(txtFields[16], 2, 3);
-    contact->addWidget(fieldLabel("lblLabels(14)", tr("电子邮件地址："), txtFields[14]), 3, 0);
+    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(14)"), tr("电子邮件地址："), txtFields[14]), 3, 0);
     contact->addWidget(txtFields[14], 3, 1, 1, 3);
     contact->setColumnStretch(1, 1);
     contact->setColumnStretch(3, 1);
@@ -181,28 +168,28 @@ void frmFriend::buildControls()
     // Where the friend works.
     auto* Frame2 = named(new QGroupBox(tr("工作信息")), "Frame2");
     auto* work = new QGridLayout(Frame2);
-    work->addWidget(fieldLabel("lblLabels(5)", tr("单位："), txtFields[5]), 0, 0);
+    work->addWidget(buddyLabel(QStringLiteral("lblLabels(5)"), tr("单位："), txtFields[5]), 0, 0);
     work->addWidget(txtFields[5], 0, 1, 1, 3);
-    work->addWidget(fieldLabel("lblLabels(17)", tr("职业："), txtFields[17]), 1, 0);
+    work->addWidget(buddyLabel(QStringLiteral("lblLabels(17)"), tr("职业："), txtFields[17]), 1, 0);
     work->addWidget(txtFields[17], 1, 1);
-    work->addWidget(fieldLabel("lblLabels(18)", tr("工作电话："), txtFields[18]), 1, 2);
+    work->addWidget(buddyLabel(QStringLiteral("lblLabels(18)"), tr("工作电话："), txtFields[18]), 1, 2);
     work->addWidget(txtFields[18], 1, 3);
-    work->addWidget(fieldLabel("lblLabels(19)", tr("单位地址："), txtFields[19]), 2, 0);
+    work->addWidget(buddyLabel(QStringLiteral("lblLabels(19)"), tr("单位地址："), txtFields[19]), 2, 0);
     work->addWidget(txtFields[19], 2, 1, 1, 3);
-    work->addWidget(fieldLabel("lblLabels(6)", tr("住址："), txtFields[6]), 3, 0);
+    work->addWidget(buddyLabel(QStringLiteral("lblLabels(6)"), tr("住址："), txtFields[6]), 3, 0);
     work->addWidget(txtFields[6], 3, 1, 1, 3);
     work->setColumnStretch(1, 1);
     work->setColumnStretch(3, 1);
 
-    cmdAdd = button("cmdAdd", tr("增加(&A)"));
-    cmdEdit = button("cmdEdit", tr("编辑(&E)"));
-    cmdSave = button("cmdSave", tr("保存(&S)"));
-    cmdClear = button("cmdClear", tr("清空(&C)"));
-    cmdDelete = button("cmdDelete", tr("删除(&D)"));
-    cmdFind = button("cmdFind", tr("查找(&F)"));
-    cmdClose = button("cmdClose", tr("关闭(&X)"));
-    cmdExport = button("cmdExport", tr("导出名片(&O)..."));
-    cmdImport = button("cmdImport", tr("导入名片(&I)..."));
+    cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("增加(&A)"));
+    cmdEdit = namedButton(QStringLiteral("cmdEdit"), tr("编辑(&E)"));
+    cmdSave = namedButton(QStringLiteral("cmdSave"), tr("保存(&S)"));
+    cmdClear = namedButton(QStringLiteral("cmdClear"), tr("清空(&C)"));
+    cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"));
+    cmdFind = namedButton(QStringLiteral("cmdFind"), tr("查找(&F)"));
+    cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&X)"));
+    cmdExport = namedButton(QStringLiteral("cmdExport"), tr("导出名片(&O)..."));
+    cmdImport = namedButton(QStringLiteral("cmdImport"), tr("导入名片(&I)..."));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdClear, cmdDelete, cmdFind, cmdClose})

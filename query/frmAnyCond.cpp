@@ -1,6 +1,7 @@
 #include "frmAnyCond.h"
 
 #include "AppState.h"
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "Database.h"
 #include "Messages.h"
@@ -29,13 +30,6 @@ constexpr int kBackspace = 8;
 void warn(const QString& text)
 {
     msgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 int selectedRow(const QListWidget* list)
@@ -87,12 +81,12 @@ void frmAnyCond::buildControls()
 
     lstAll = named(new QListWidget(items), "lstAll");
     lstSelected = named(new QListWidget(items), "lstSelected");
-    cmdRightOne = button(items, "cmdRightOne", tr("选择(&S)>"));
-    cmdLeftOne = button(items, "cmdLeftOne", tr("不选(&F)<"));
-    cmdRightAll = button(items, "cmdRightAll", tr("全选(&A)>>"));
-    cmdLeftAll = button(items, "cmdLeftAll", tr("全删(&E)<<"));
-    cmdUp = button(items, "cmdUp", tr("上移(&U)"));
-    cmdDown = button(items, "cmdDown", tr("下移(&D)"));
+    cmdRightOne = namedButton(QStringLiteral("cmdRightOne"), tr("选择(&S)>"), items);
+    cmdLeftOne = namedButton(QStringLiteral("cmdLeftOne"), tr("不选(&F)<"), items);
+    cmdRightAll = namedButton(QStringLiteral("cmdRightAll"), tr("全选(&A)>>"), items);
+    cmdLeftAll = namedButton(QStringLiteral("cmdLeftAll"), tr("全删(&E)<<"), items);
+    cmdUp = namedButton(QStringLiteral("cmdUp"), tr("上移(&U)"), items);
+    cmdDown = namedButton(QStringLiteral("cmdDown"), tr("下移(&D)"), items);
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     for (QPushButton* b : {cmdRightOne, cmdLeftOne, cmdRightAll, cmdLeftAll, cmdUp, cmdDown})
@@ -108,11 +102,11 @@ void frmAnyCond::buildControls()
     cboValue = named(new QComboBox(criteria), "cboValue");
     cboValue->setEditable(true);
     cboValue->setInsertPolicy(QComboBox::NoInsert);
-    cmdGetValues = button(criteria, "cmdGetValues", tr("列出可能的值(&D)"));
-    cmdCond = button(criteria, "cmdCond", tr("确定(&K)"));
-    cmdAnd = button(criteria, "cmdAnd", tr("并且(&A)"));
-    cmdOr = button(criteria, "cmdOr", tr("或者(&O)"));
-    cmdClear = button(criteria, "cmdClear", tr("清除(&G)"));
+    cmdGetValues = namedButton(QStringLiteral("cmdGetValues"), tr("列出可能的值(&D)"), criteria);
+    cmdCond = namedButton(QStringLiteral("cmdCond"), tr("确定(&K)"), criteria);
+    cmdAnd = namedButton(QStringLiteral("cmdAnd"), tr("并且(&A)"), criteria);
+    cmdOr = namedButton(QStringLiteral("cmdOr"), tr("或者(&O)"), criteria);
+    cmdClear = namedButton(QStringLiteral("cmdClear"), tr("清除(&G)"), criteria);
     txtCriteria = named(new QPlainTextEdit(criteria), "txtCriteria");
     // The conditions are composed with the buttons; the box shows them.
     txtCriteria->setReadOnly(true);
@@ -121,35 +115,30 @@ void frmAnyCond::buildControls()
     optOrder[1] = named(new QRadioButton(tr("降序"), criteria), "optOrder(1)");
     optOrder[0]->setChecked(true);
 
-    const auto label = [criteria](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, criteria);
-        l->setBuddy(buddy);
-        return l;
-    };
     auto* grid = new QGridLayout(criteria);
-    grid->addWidget(label(tr("数据项名称："), cboField), 0, 0);
+    grid->addWidget(buddyLabel(QString(), tr("数据项名称："), cboField, criteria), 0, 0);
     grid->addWidget(cboField, 0, 1);
-    grid->addWidget(label(tr("运算符："), cboOperator), 0, 2);
+    grid->addWidget(buddyLabel(QString(), tr("运算符："), cboOperator, criteria), 0, 2);
     grid->addWidget(cboOperator, 0, 3);
-    grid->addWidget(label(tr("值："), cboValue), 1, 0);
+    grid->addWidget(buddyLabel(QString(), tr("值："), cboValue, criteria), 1, 0);
     grid->addWidget(cboValue, 1, 1, 1, 2);
     grid->addWidget(cmdGetValues, 1, 3);
     auto* joins = new QHBoxLayout;
     for (QPushButton* b : {cmdCond, cmdAnd, cmdOr, cmdClear})
         joins->addWidget(b);
     grid->addLayout(joins, 2, 0, 1, 4);
-    grid->addWidget(label(tr("条件："), txtCriteria), 3, 0, Qt::AlignTop);
+    grid->addWidget(buddyLabel(QString(), tr("条件："), txtCriteria, criteria), 3, 0, Qt::AlignTop);
     grid->addWidget(txtCriteria, 3, 1, 1, 3);
-    grid->addWidget(label(tr("排序按："), cboOrderByField), 4, 0);
+    grid->addWidget(buddyLabel(QString(), tr("排序按："), cboOrderByField, criteria), 4, 0);
     grid->addWidget(cboOrderByField, 4, 1);
     grid->addWidget(optOrder[0], 4, 2);
     grid->addWidget(optOrder[1], 4, 3);
     grid->setColumnStretch(1, 1);
 
-    cmdPrev = button(this, "cmdPrev", tr("上一步(&P)"));
-    cmdNext = button(this, "cmdNext", tr("下一步(&N)"));
-    cmdApp = button(this, "cmdApp", tr("查询(&Q)"));
-    cmdCancel = button(this, "cmdCancel", tr("关闭(&C)"));
+    cmdPrev = namedButton(QStringLiteral("cmdPrev"), tr("上一步(&P)"), this);
+    cmdNext = namedButton(QStringLiteral("cmdNext"), tr("下一步(&N)"), this);
+    cmdApp = namedButton(QStringLiteral("cmdApp"), tr("查询(&Q)"), this);
+    cmdCancel = namedButton(QStringLiteral("cmdCancel"), tr("关闭(&C)"), this);
     Adodc = named(new DataControl(this), "Adodc");
     adoT = named(new DataControl(this), "adoT");
     Adodc->hide();

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Clock.h"
+#include "ControlMakers.h"
 #include "CsvExport.h"
 #include "DataControl.h"
 #include "DataDictionary.h"
@@ -34,13 +35,6 @@ constexpr int kKeyRole = Qt::UserRole;
 // A column whose dictionary width is 0 still shows.
 constexpr int kNarrowestColumn = 24;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The viewer of the text report, in the working folder's UseFile, else in the one beside the
 // program.
 QString viewerProgram()
@@ -72,10 +66,10 @@ frmQuery::frmQuery(QWidget* parent) : QDialog(parent)
     lvwQuery->header()->setStretchLastSection(false);
     lvwQuery->setFrameShape(QFrame::Box);
     lvwQuery->setLineWidth(1);
-    cmdShow = button(this, "cmdShow", tr("显示查询结果(&S)"));
-    cmdReport = button(this, "cmdReport", tr("报  表 (&R)"));
-    cmdCsv = button(this, "cmdCsv", tr("导出CSV"));
-    cmdClose = button(this, "cmdClose", tr("关闭(&C)"));
+    cmdShow = namedButton(QStringLiteral("cmdShow"), tr("显示查询结果(&S)"), this);
+    cmdReport = namedButton(QStringLiteral("cmdReport"), tr("报  表 (&R)"), this);
+    cmdCsv = namedButton(QStringLiteral("cmdCsv"), tr("导出CSV"), this);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&C)"), this);
     cmdShow->setEnabled(false);
     cmdReport->setEnabled(false);
     cmdCsv->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "Platform.h"
 
 #include "AppState.h"
+#include "ControlMakers.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Named.h"
@@ -54,12 +55,10 @@ frmBak::frmBak(QWidget* parent) : QDialog(parent)
     for (QRadioButton* option : {opnA, opnB, opnOther})
         options->addWidget(option);
 
-    cmdOK = named(new QPushButton(tr("确定(&T)"), this), "cmdOK");
-    cmdRestore = named(new QPushButton(tr("恢复(&R)..."), this), "cmdRestore");
+    cmdOK = namedButton(QStringLiteral("cmdOK"), tr("确定(&T)"), this);
+    cmdRestore = namedButton(QStringLiteral("cmdRestore"), tr("恢复(&R)..."), this);
     cmdRestore->setToolTip(tr("用备份的数据文件替换当前的数据文件"));
-    cmdClose = named(new QPushButton(tr("关闭(&C)"), this), "cmdClose");
-    for (QPushButton* button : {cmdOK, cmdRestore, cmdClose})
-        button->setAutoDefault(false);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&C)"), this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Frame1, 0, 0, 4, 1);

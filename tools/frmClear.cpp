@@ -1,5 +1,6 @@
 #include "frmClear.h"
 
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "Database.h"
 #include "KeyFilter.h"
@@ -35,10 +36,8 @@ frmClear::frmClear(QWidget* parent) : QDialog(parent)
     cboTable->setCurrentIndex(-1);
     cboTable->setEditText(kChoose);
     swallowKeys(cboTable);
-    cmdClear = named(new QPushButton(QStringLiteral("清空(&C)"), this), "cmdClear");
-    cmdClose = named(new QPushButton(QStringLiteral("关闭(&Q)"), this), "cmdClose");
-    cmdClear->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    cmdClear = namedButton(QStringLiteral("cmdClear"), QStringLiteral("清空(&C)"), this);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), QStringLiteral("关闭(&Q)"), this);
     lblInfor = named(new QLabel(QStringLiteral("进程信息."), this), "lblInfor");
     pbrClear = named(new QProgressBar(this), "pbrClear");
     pbrClear->setRange(0, 100);

@@ -1,5 +1,6 @@
 #include "frmFile.h"
 
+#include "ControlMakers.h"
 #include "FileAttributes.h"
 #include "FileListFilter.h"
 #include "Messages.h"
@@ -42,13 +43,6 @@ bool canList(const QString& folder)
     return true;
 }
 
-QLabel* labelFor(QWidget* buddy, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 frmFile::frmFile(QWidget* parent) : QDialog(parent)
@@ -86,10 +80,8 @@ frmFile::frmFile(QWidget* parent) : QDialog(parent)
     filFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     txtPat = named(new QLineEdit(QStringLiteral("*.*"), this), "txtPat");
-    cmdFind = named(new QPushButton(tr("查找(&F)"), this), "cmdFind");
-    cmdExit = named(new QPushButton(tr("关闭(&C)"), this), "cmdExit");
-    cmdFind->setAutoDefault(false);
-    cmdExit->setAutoDefault(false);
+    cmdFind = namedButton(QStringLiteral("cmdFind"), tr("查找(&F)"), this);
+    cmdExit = namedButton(QStringLiteral("cmdExit"), tr("关闭(&C)"), this);
 
     Frame1 = named(new QGroupBox(tr("显示类型"), this), "Frame1");
     auto* types = new QHBoxLayout(Frame1);
@@ -110,21 +102,21 @@ frmFile::frmFile(QWidget* parent) : QDialog(parent)
     for (auto [box, caption] : {std::pair{txtSize, tr("大小(单位:字节):")}, std::pair{txtProp, tr("属性:")},
                                 std::pair{txtDT, tr("修改时间:")}}) {
         box->setReadOnly(true);
-        info->addWidget(labelFor(box, caption, Frame2), row, 0);
+        info->addWidget(buddyLabel(QString(), caption, box, Frame2), row, 0);
         info->addWidget(box, row++, 1);
     }
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(labelFor(drvFile, tr("盘符："), this), 0, 0);
+    layout->addWidget(buddyLabel(QString(), tr("盘符："), drvFile, this), 0, 0);
     layout->addWidget(drvFile, 1, 0);
-    layout->addWidget(labelFor(dirFile, tr("目录："), this), 2, 0);
+    layout->addWidget(buddyLabel(QString(), tr("目录："), dirFile, this), 2, 0);
     layout->addWidget(dirFile, 3, 0, 3, 1);
-    layout->addWidget(labelFor(txtPat, tr("查找类型："), this), 0, 1);
+    layout->addWidget(buddyLabel(QString(), tr("查找类型："), txtPat, this), 0, 1);
     auto* find = new QHBoxLayout;
     find->addWidget(txtPat, 1);
     find->addWidget(cmdFind);
     layout->addLayout(find, 1, 1);
-    layout->addWidget(labelFor(filFile, tr("文件："), this), 2, 1);
+    layout->addWidget(buddyLabel(QString(), tr("文件："), filFile, this), 2, 1);
     layout->addWidget(filFile, 3, 1);
     layout->addWidget(Frame1, 4, 1);
     layout->addWidget(Frame2, 5, 1);

@@ -4,17 +4,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-QPushButton* namedButton(const QString& name, const QString& caption)
+QPushButton* namedButton(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* button = new QPushButton(caption);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
 }
 
-QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy)
+QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setBuddy(buddy);
     return label;

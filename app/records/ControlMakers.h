@@ -12,9 +12,10 @@ class QWidget;
 // them.
 
 // A button with its caption; it never becomes the default button, so Enter in a box does not
-// press it.
-QPushButton* namedButton(const QString& name, const QString& caption);
-// A label that names a box; its access key moves the focus into the box.
-QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy);
+// press it. A parent given here places the button in the tab order at once.
+QPushButton* namedButton(const QString& name, const QString& caption, QWidget* parent = nullptr);
+// A label that names a box; its access key moves the focus into the box. A label nothing else
+// refers to may go without a name.
+QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent = nullptr);
 // A drop-down list with its items, none chosen.
 QComboBox* namedList(const QString& name, const QStringList& items = {});

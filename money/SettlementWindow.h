@@ -25,13 +25,13 @@ public:
     struct Texts {
         const char* objectName;
         QString caption;
-        QString prompt;       // Label2
-        QString hint;         // Label1
-        QString note;         // Label5, empty for none
-        QString computeText;  // cmdTDay
-        QString closeText;    // cmdClose
+        QString prompt;      // Label2
+        QString hint;        // Label1
+        QString note;        // Label5, empty for none
+        QString computeText; // cmdTDay
+        QString closeText;   // cmdClose
         const char* gridName;
-        QVector<RecordSetModel::ColumnSpec> columns;
+        QVector<RecordSetModel::ColumnDef> columns;
         KeyRule fromKeys;
         KeyRule toKeys;
         QString checkMessage; // a box that holds no day (month, year) when it is left

@@ -2,7 +2,7 @@
 
 namespace {
 
-CopyingWindowSpec declaration()
+CopyingWindowDescription declaration()
 {
     using Box = CopyingBox;
     return {

@@ -4,7 +4,7 @@
 
 namespace {
 
-CopyingWindowSpec declaration()
+CopyingWindowDescription declaration()
 {
     using Box = CopyingBox;
     return {

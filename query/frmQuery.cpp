@@ -179,7 +179,7 @@ void frmQuery::GenHead()
 {
     const AppState& state = appState();
     RecordSet* rows = Adodc->recordset();
-    QVector<RecordSetModel::ColumnSpec> columns;
+    QVector<RecordSetModel::ColumnDef> columns;
     for (int i = 0; i < state.ColCount; ++i) {
         const QString field = rows->isOpen() && i < rows->fieldCount() ? rows->fieldName(i) : QString();
         columns.append({field, state.ColCaptions.value(i), QString()});

@@ -23,23 +23,23 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-ReferenceWindow::ReferenceWindow(const ReferenceSpec& spec, QWidget* parent) : QDialog(parent), m_spec(spec)
+ReferenceWindow::ReferenceWindow(const ReferenceDescription& desc, QWidget* parent) : QDialog(parent), m_desc(desc)
 {
-    setObjectName(spec.name);
-    setWindowTitle(spec.caption);
+    setObjectName(desc.name);
+    setWindowTitle(desc.caption);
     buildControls();
 
     m_form = new BoundForm(Adodc1, this);
-    for (int i = 0; i < spec.boxes.size(); ++i) {
-        const ReferenceBox& b = spec.boxes.at(i);
+    for (int i = 0; i < desc.boxes.size(); ++i) {
+        const ReferenceBox& b = desc.boxes.at(i);
         if (auto* line = qobject_cast<QLineEdit*>(m_boxes.at(i)))
             m_form->bind(b.field, line, b.label, b.rule);
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_boxes.at(i)))
             m_form->bind(b.field, plain, b.label);
     }
-    if (spec.editingFlag) {
+    if (desc.editingFlag) {
         EditButtons roles;
-        for (const ReferenceButton& b : spec.buttons) {
+        for (const ReferenceButton& b : desc.buttons) {
             QPushButton* control = button(b.name);
             switch (b.role) {
             case ButtonRole::Add:
@@ -63,14 +63,14 @@ ReferenceWindow::ReferenceWindow(const ReferenceSpec& spec, QWidget* parent) : Q
         }
         m_flag = new EditingFlag(m_form, roles, this);
         QList<QWidget*> lists;
-        for (const InputList& list : spec.lists)
+        for (const InputList& list : desc.lists)
             lists << findChild<QComboBox*>(list.name);
         QList<QWidget*> carried;
-        for (int index : spec.carried)
+        for (int index : desc.carried)
             carried << m_boxes.at(index);
-        m_flag->inputLists(lists).carryOver(carried).editStaysEnabled(spec.editStaysEnabled);
-        if (spec.nextNumberBox >= 0)
-            m_flag->proposeNextNumber(m_boxes.at(spec.nextNumberBox));
+        m_flag->inputLists(lists).carryOver(carried).editStaysEnabled(desc.editStaysEnabled);
+        if (desc.nextNumberBox >= 0)
+            m_flag->proposeNextNumber(m_boxes.at(desc.nextNumberBox));
         connect(Adodc1, &DataControl::moveComplete, this, [this] { showRecordPosition(Adodc1); });
         // Closing with an entry not saved asks whether to save it, drop it or go on editing.
         new CloseGuard(
@@ -82,7 +82,7 @@ ReferenceWindow::ReferenceWindow(const ReferenceSpec& spec, QWidget* parent) : Q
     }
     connectButtons();
 
-    Adodc1->setRecordSource(spec.source.isEmpty() ? spec.table : spec.source);
+    Adodc1->setRecordSource(desc.source.isEmpty() ? desc.table : desc.source);
     if (m_grid)
         m_grid->setDataControl(Adodc1);
     Adodc1->refresh();
@@ -104,10 +104,10 @@ void ReferenceWindow::buildControls()
     // Labelled boxes in one column, or two for the longer tables; hints beside their boxes.
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
-    const int perColumn = m_spec.boxes.size() > 7 ? (int(m_spec.boxes.size()) + 1) / 2 : int(m_spec.boxes.size());
+    const int perColumn = m_desc.boxes.size() > 7 ? (int(m_desc.boxes.size()) + 1) / 2 : int(m_desc.boxes.size());
     int hints = 0;
-    for (int i = 0; i < m_spec.boxes.size(); ++i) {
-        const ReferenceBox& b = m_spec.boxes.at(i);
+    for (int i = 0; i < m_desc.boxes.size(); ++i) {
+        const ReferenceBox& b = m_desc.boxes.at(i);
         const QString name = QStringLiteral("txtFields(%1)").arg(i);
         QWidget* box = nullptr;
         if (b.multiLine) {
@@ -133,17 +133,17 @@ void ReferenceWindow::buildControls()
         }
     }
     fields->setColumnStretch(1, 1);
-    if (perColumn < m_spec.boxes.size())
+    if (perColumn < m_desc.boxes.size())
         fields->setColumnStretch(4, 1);
 
     auto* notes = new QVBoxLayout;
-    for (const ReferenceNote& note : m_spec.notes) {
+    for (const ReferenceNote& note : m_desc.notes) {
         auto* label = new QLabel(note.text);
         label->setObjectName(note.name);
         label->setWordWrap(true);
         notes->addWidget(label);
     }
-    for (const InputList& list : m_spec.lists) {
+    for (const InputList& list : m_desc.lists) {
         QComboBox* combo = namedList(list.name, list.items);
         combo->setPlaceholderText(tr("辅助输入"));
         connect(combo, &QComboBox::activated, this,
@@ -153,10 +153,10 @@ void ReferenceWindow::buildControls()
         row->addStretch(1);
         notes->addLayout(row);
     }
-    if (!m_spec.helpFrame.isEmpty()) {
+    if (!m_desc.helpFrame.isEmpty()) {
         auto* frame = new QGroupBox(tr("帮助"));
         frame->setObjectName(QStringLiteral("Frame1"));
-        auto* text = new QLabel(m_spec.helpFrame);
+        auto* text = new QLabel(m_desc.helpFrame);
         text->setObjectName(QStringLiteral("lblHelp"));
         text->setWordWrap(true);
         (new QVBoxLayout(frame))->addWidget(text);
@@ -164,7 +164,7 @@ void ReferenceWindow::buildControls()
     }
 
     auto* top = new QHBoxLayout;
-    if (m_spec.dataFrame) {
+    if (m_desc.dataFrame) {
         auto* frame = new QGroupBox(tr("数据区"));
         frame->setObjectName(QStringLiteral("Frame2"));
         frame->setLayout(fields);
@@ -172,7 +172,7 @@ void ReferenceWindow::buildControls()
     } else {
         top->addLayout(fields, 1);
     }
-    if (m_spec.picture) {
+    if (m_desc.picture) {
         auto* picture = new QLabel;
         picture->setObjectName(QStringLiteral("Image1"));
         picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(48, 48));
@@ -181,7 +181,7 @@ void ReferenceWindow::buildControls()
     }
 
     auto* buttons = new QHBoxLayout;
-    for (const ReferenceButton& b : m_spec.buttons) {
+    for (const ReferenceButton& b : m_desc.buttons) {
         QPushButton* control = namedButton(b.name, b.caption);
         m_buttons << control;
         buttons->addWidget(control);
@@ -191,7 +191,7 @@ void ReferenceWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(notes);
-    if (m_spec.editingFlag) {
+    if (m_desc.editingFlag) {
         auto* frame = new QGroupBox(tr("操作区"));
         frame->setObjectName(QStringLiteral("Frame1"));
         frame->setLayout(buttons);
@@ -200,10 +200,10 @@ void ReferenceWindow::buildControls()
         layout->addLayout(buttons);
     }
     layout->addWidget(Adodc1);
-    if (!m_spec.grid.isEmpty()) {
+    if (!m_desc.grid.isEmpty()) {
         m_grid = new DataGrid;
-        m_grid->setObjectName(m_spec.grid);
-        m_grid->setColumns(m_spec.columns);
+        m_grid->setObjectName(m_desc.grid);
+        m_grid->setColumns(m_desc.columns);
         m_grid->setMinimumHeight(160);
         layout->addWidget(m_grid, 1);
     }
@@ -212,7 +212,7 @@ void ReferenceWindow::buildControls()
 
 void ReferenceWindow::connectButtons()
 {
-    for (const ReferenceButton& b : m_spec.buttons) {
+    for (const ReferenceButton& b : m_desc.buttons) {
         QPushButton* control = button(b.name);
         switch (b.role) {
         case ButtonRole::Add:
@@ -240,7 +240,7 @@ void ReferenceWindow::connectButtons()
 
 void ReferenceWindow::deleteRow()
 {
-    if (m_spec.deleteMovesOn) {
+    if (m_desc.deleteMovesOn) {
         simpleDelete(Adodc1);
         return;
     }

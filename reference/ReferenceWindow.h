@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceSpec.h"
+#include "ReferenceDescription.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,9 +21,9 @@ class QPushButton;
 class ReferenceWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ReferenceWindow(const ReferenceSpec& spec, QWidget* parent = nullptr);
+    explicit ReferenceWindow(const ReferenceDescription& desc, QWidget* parent = nullptr);
 
-    const ReferenceSpec& spec() const { return m_spec; }
+    const ReferenceDescription& desc() const { return m_desc; }
     DataControl* dataControl() const { return Adodc1; }
     BoundForm* boundForm() const { return m_form; }
     // Null in the bound family.
@@ -40,7 +40,7 @@ private:
     void deleteRow();
     void openQuery();
 
-    ReferenceSpec m_spec;
+    ReferenceDescription m_desc;
     DataControl* Adodc1 = nullptr;
     DataGrid* m_grid = nullptr;
     BoundForm* m_form = nullptr;

@@ -2,9 +2,9 @@
 
 frmAirPlane::frmAirPlane(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmAirPlane::declaration()
+ReferenceDescription frmAirPlane::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmAirPlane");
     w.caption = tr("航空信息");
     w.table = QStringLiteral("AirPlane");

@@ -7,5 +7,5 @@ class frmAirPlane : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmAirPlane(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

@@ -2,9 +2,9 @@
 
 frmBankAct::frmBankAct(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmBankAct::declaration()
+ReferenceDescription frmBankAct::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmBankAct");
     w.caption = tr("银行帐号");
     w.table = QStringLiteral("BankAct");

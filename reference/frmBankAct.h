@@ -7,5 +7,5 @@ class frmBankAct : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmBankAct(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

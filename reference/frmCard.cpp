@@ -2,10 +2,10 @@
 
 frmCard::frmCard(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmCard::declaration()
+ReferenceDescription frmCard::declaration()
 {
     const KeyRule broadcast{QStringLiteral("0123456789- :"), tr("请按时间格式输入，形如：1998-02-08 12:08:28.")};
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmCard");
     w.caption = tr("节目单");
     w.table = QStringLiteral("Card");

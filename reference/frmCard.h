@@ -7,5 +7,5 @@ class frmCard : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmCard(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

@@ -2,10 +2,10 @@
 
 frmFuture::frmFuture(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmFuture::declaration()
+ReferenceDescription frmFuture::declaration()
 {
     const BoxRule whole = BoxRule().shownAs(QStringLiteral("0")).accepting(KeyRules::Digit);
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmFuture");
     w.caption = tr("期货行情");
     w.table = QStringLiteral("Future");

@@ -7,5 +7,5 @@ class frmFuture : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmFuture(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

@@ -2,11 +2,11 @@
 
 frmLottery::frmLottery(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmLottery::declaration()
+ReferenceDescription frmLottery::declaration()
 {
     // Issue, winning numbers and special number: numbers separated by spaces.
     const KeyRule numbers{QStringLiteral("0123456789 ."), tr("请输入数字!")};
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmLottery");
     w.caption = tr("彩票");
     w.table = QStringLiteral("Lottery");

@@ -7,5 +7,5 @@ class frmLottery : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmLottery(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

@@ -2,9 +2,9 @@
 
 frmPCode::frmPCode(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmPCode::declaration()
+ReferenceDescription frmPCode::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmPCode");
     w.caption = tr("邮编区号");
     w.table = QStringLiteral("PCode");

@@ -7,5 +7,5 @@ class frmPCode : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmPCode(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

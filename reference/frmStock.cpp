@@ -2,9 +2,9 @@
 
 frmStock::frmStock(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmStock::declaration()
+ReferenceDescription frmStock::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmStock");
     w.caption = tr("股票行情");
     w.table = QStringLiteral("Stock");

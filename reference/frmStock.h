@@ -7,5 +7,5 @@ class frmStock : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmStock(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

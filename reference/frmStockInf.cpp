@@ -2,9 +2,9 @@
 
 frmStockInf::frmStockInf(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmStockInf::declaration()
+ReferenceDescription frmStockInf::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmStockInf");
     w.caption = tr("股票信息");
     w.table = QStringLiteral("StockInf");

@@ -7,5 +7,5 @@ class frmStockInf : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmStockInf(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

@@ -4,10 +4,10 @@
 
 frmTrainPast::frmTrainPast(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmTrainPast::declaration()
+ReferenceDescription frmTrainPast::declaration()
 {
     const BoxRule time = BoxRule().shownAs(QStringLiteral("hh:nn:ss")).accepting(KeyRules::Time);
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmTrainPast");
     w.caption = tr("途经车站");
     w.table = QStringLiteral("TrainPast");

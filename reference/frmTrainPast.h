@@ -7,5 +7,5 @@ class frmTrainPast : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmTrainPast(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

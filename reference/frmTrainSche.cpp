@@ -19,12 +19,12 @@ frmTrainSche::frmTrainSche(QWidget* parent) : ReferenceWindow(declaration(), par
     });
 }
 
-ReferenceSpec frmTrainSche::declaration()
+ReferenceDescription frmTrainSche::declaration()
 {
     const BoxRule moment = BoxRule().shownAs(kMomentShown).accepting(KeyRules::Time);
     const BoxRule money = BoxRule().accepting(KeyRules::Digit);
     const BoxRule fares = BoxRule().atMost(19).accepting(KeyRules::NumberList);
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmTrainSche");
     w.caption = tr("车辆时刻表");
     w.table = QStringLiteral("TrainSche");

@@ -7,5 +7,5 @@ class frmTrainSche : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmTrainSche(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

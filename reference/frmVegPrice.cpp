@@ -2,9 +2,9 @@
 
 frmVegPrice::frmVegPrice(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
-ReferenceSpec frmVegPrice::declaration()
+ReferenceDescription frmVegPrice::declaration()
 {
-    ReferenceSpec w;
+    ReferenceDescription w;
     w.name = QStringLiteral("frmVegPrice");
     w.caption = tr("菜场行情");
     w.table = QStringLiteral("VegPrice");

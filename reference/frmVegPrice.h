@@ -7,5 +7,5 @@ class frmVegPrice : public ReferenceWindow {
     Q_OBJECT
 public:
     explicit frmVegPrice(QWidget* parent = nullptr);
-    static ReferenceSpec declaration();
+    static ReferenceDescription declaration();
 };

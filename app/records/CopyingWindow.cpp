@@ -43,22 +43,22 @@ CopyingWindow::State CopyingWindow::state() const
     return cmdAdd->isEnabled() ? State::Editing : State::Adding;
 }
 
-CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(parent), m_spec(std::move(spec))
+CopyingWindow::CopyingWindow(CopyingWindowDescription desc, QWidget* parent) : QDialog(parent), m_desc(std::move(desc))
 {
-    setObjectName(m_spec.name);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_desc.name);
+    setWindowTitle(m_desc.caption);
     buildControls();
 
     m_form = new RecordForm(Adodc, this);
     QList<QWidget*> editing;
     for (int i = 0; i < m_boxes.size(); ++i) {
-        const CopyingBox& spec = m_spec.boxes[size_t(i)];
+        const CopyingBox& desc = m_desc.boxes[size_t(i)];
         if (auto* line = qobject_cast<QLineEdit*>(box(i)))
-            m_form->show(spec.field, line,
-                         spec.kind == CopyingBox::Kind::Date ? QStringLiteral("yyyy-MM-dd") : QString());
+            m_form->show(desc.field, line,
+                         desc.kind == CopyingBox::Kind::Date ? QStringLiteral("yyyy-MM-dd") : QString());
         else
-            m_form->show(spec.field, qobject_cast<QPlainTextEdit*>(box(i)));
-        m_form->write(spec.field, box(i));
+            m_form->show(desc.field, qobject_cast<QPlainTextEdit*>(box(i)));
+        m_form->write(desc.field, box(i));
         if (i > 0)
             editing << box(i);
     }
@@ -71,7 +71,7 @@ CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(
     // empty.
     m_form->editControls(editing)
         .showNullAsEmpty()
-        .oneSaveFailure(m_spec.failureMessage, box(m_spec.failureFocus))
+        .oneSaveFailure(m_desc.failureMessage, box(m_desc.failureFocus))
         .guardClose(this, [this] { cmdSave_Click(); });
     m_form->followMoves();
     // Save began the row being added again (a delete had dropped it): its number now.
@@ -80,7 +80,7 @@ CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(
 
     DisableEdit();
     Adodc->setKeepsNewRowCurrent(true);
-    Adodc->setRecordSource(m_spec.table);
+    Adodc->setRecordSource(m_desc.table);
     m_grid->setDataControl(Adodc);
     Adodc->refresh();
 }
@@ -88,11 +88,11 @@ CopyingWindow::CopyingWindow(CopyingWindowSpec spec, QWidget* parent) : QDialog(
 void CopyingWindow::buildControls()
 {
     // The boxes, two columns of them when there are many one-line boxes.
-    const int count = int(m_spec.boxes.size());
+    const int count = int(m_desc.boxes.size());
     bool multiLine = false;
-    for (const CopyingBox& spec : m_spec.boxes) {
+    for (const CopyingBox& desc : m_desc.boxes) {
         QWidget* widget = nullptr;
-        if (spec.kind == CopyingBox::Kind::MultiLine) {
+        if (desc.kind == CopyingBox::Kind::MultiLine) {
             auto* text = new QPlainTextEdit;
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             text->setTabChangesFocus(true);
@@ -100,8 +100,8 @@ void CopyingWindow::buildControls()
             multiLine = true;
         } else {
             auto* line = new QLineEdit;
-            if (spec.maxLength > 0)
-                line->setMaxLength(spec.maxLength);
+            if (desc.maxLength > 0)
+                line->setMaxLength(desc.maxLength);
             widget = line;
         }
         widget->setObjectName(QStringLiteral("txtFields(%1)").arg(m_boxes.size()));
@@ -111,13 +111,13 @@ void CopyingWindow::buildControls()
     box(0)->setEnabled(false);
     box(0)->setMaximumWidth(box(0)->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
 
-    if (m_spec.inputAid) {
-        m_inputAid = namedList(m_spec.inputAid->name, m_spec.inputAid->items);
-        if (m_spec.inputAid->placeholder.isEmpty()) {
+    if (m_desc.inputAid) {
+        m_inputAid = namedList(m_desc.inputAid->name, m_desc.inputAid->items);
+        if (m_desc.inputAid->placeholder.isEmpty()) {
             m_inputAid->setCurrentIndex(0);
         } else {
-            m_inputAid->setPlaceholderText(m_spec.inputAid->placeholder);
-            m_inputAid->setAccessibleName(m_spec.inputAid->placeholder);
+            m_inputAid->setPlaceholderText(m_desc.inputAid->placeholder);
+            m_inputAid->setAccessibleName(m_desc.inputAid->placeholder);
         }
     }
 
@@ -126,28 +126,28 @@ void CopyingWindow::buildControls()
     fields->setHorizontalSpacing(8);
     QLabel* dateHint = nullptr;
     for (int i = 0; i < count; ++i) {
-        const CopyingBox& spec = m_spec.boxes[size_t(i)];
+        const CopyingBox& desc = m_desc.boxes[size_t(i)];
         const int row = i % rowsPerColumn;
         const int column = (i / rowsPerColumn) * 3;
-        fields->addWidget(buddyLabel(QStringLiteral("lblLabels(%1)").arg(i), spec.label, box(i)), row, column,
-                          spec.kind == CopyingBox::Kind::MultiLine ? Qt::AlignTop : Qt::Alignment());
+        fields->addWidget(buddyLabel(QStringLiteral("lblLabels(%1)").arg(i), desc.label, box(i)), row, column,
+                          desc.kind == CopyingBox::Kind::MultiLine ? Qt::AlignTop : Qt::Alignment());
         auto* line = new QHBoxLayout;
         // The number and the date are as wide as what they hold; the other boxes take the room.
-        const bool narrow = i == 0 || spec.kind == CopyingBox::Kind::Date;
+        const bool narrow = i == 0 || desc.kind == CopyingBox::Kind::Date;
         line->addWidget(box(i), narrow ? 0 : 1);
         if (i == 0)
             line->addStretch(1);
-        if (spec.kind == CopyingBox::Kind::Date) {
+        if (desc.kind == CopyingBox::Kind::Date) {
             dateHint = new QLabel(dateHintText());
             dateHint->setObjectName(QStringLiteral("Label1"));
             box(i)->setMaximumWidth(box(i)->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 16);
             line->addWidget(dateHint);
             line->addStretch(1);
         }
-        if (m_inputAid && m_spec.inputAid->box == i)
+        if (m_inputAid && m_desc.inputAid->box == i)
             line->addWidget(m_inputAid);
         fields->addLayout(line, row, column + 1);
-        if (spec.kind == CopyingBox::Kind::MultiLine)
+        if (desc.kind == CopyingBox::Kind::MultiLine)
             fields->setRowStretch(row, 1);
     }
     fields->setColumnStretch(1, 1);
@@ -158,10 +158,10 @@ void CopyingWindow::buildControls()
 
     cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("添加(&A)"));
     cmdSave = namedButton(QStringLiteral("cmdSave"), tr("保存(&S)"));
-    if (!m_spec.clearCaption.isEmpty())
-        cmdClear = namedButton(QStringLiteral("cmdClear"), m_spec.clearCaption);
+    if (!m_desc.clearCaption.isEmpty())
+        cmdClear = namedButton(QStringLiteral("cmdClear"), m_desc.clearCaption);
     cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"));
-    cmdClose = namedButton(QStringLiteral("cmdClose"), m_spec.closeCaption);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), m_desc.closeCaption);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {cmdAdd, cmdSave, cmdClear, cmdDelete, cmdClose})
@@ -175,8 +175,8 @@ void CopyingWindow::buildControls()
     auto* editHint = new QLabel(editHintText());
     editHint->setObjectName(dateHint ? QStringLiteral("Label2") : QStringLiteral("Label1"));
     m_grid = new DataGrid;
-    m_grid->setObjectName(m_spec.grid);
-    m_grid->setColumns(m_spec.columns);
+    m_grid->setObjectName(m_desc.grid);
+    m_grid->setColumns(m_desc.columns);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields, multiLine ? 1 : 0);
@@ -186,20 +186,20 @@ void CopyingWindow::buildControls()
     layout->addWidget(m_grid, 2);
 
     for (int i = 0; i < count; ++i) {
-        const CopyingBox& spec = m_spec.boxes[size_t(i)];
-        if (spec.kind == CopyingBox::Kind::Date) {
+        const CopyingBox& desc = m_desc.boxes[size_t(i)];
+        if (desc.kind == CopyingBox::Kind::Date) {
             auto* line = qobject_cast<QLineEdit*>(box(i));
             installKeyFilter(line, KeyRules::Date, true);
             installDateCheck(line);
-        } else if (spec.keys) {
-            installKeyFilter(box(i), *spec.keys, true);
+        } else if (desc.keys) {
+            installKeyFilter(box(i), *desc.keys, true);
         }
         if (i > 1)
             setTabOrder(box(i - 1), box(i));
     }
     if (m_inputAid) {
         swallowKeys(m_inputAid);
-        const int target = m_spec.inputAid->box;
+        const int target = m_desc.inputAid->box;
         connect(m_inputAid, &QComboBox::textActivated, this,
                 [this, target](const QString& text) { setBoxText(target, text); });
     }
@@ -232,8 +232,8 @@ void CopyingWindow::setBoxText(int index, const QString& text)
 
 int CopyingWindow::dateBox() const
 {
-    for (size_t i = 0; i < m_spec.boxes.size(); ++i)
-        if (m_spec.boxes[i].kind == CopyingBox::Kind::Date)
+    for (size_t i = 0; i < m_desc.boxes.size(); ++i)
+        if (m_desc.boxes[i].kind == CopyingBox::Kind::Date)
             return int(i);
     return -1;
 }
@@ -268,7 +268,7 @@ void CopyingWindow::cmdAdd_Click()
         return;
     setBoxText(0, QString::number(rs->recordCount()));
     EnableEdit();
-    for (int i : m_spec.addEmpties)
+    for (int i : m_desc.addEmpties)
         setBoxText(i, QString());
     if (const int date = dateBox(); date >= 0)
         setBoxText(date, isoDate(appClock().today()));
@@ -280,8 +280,8 @@ void CopyingWindow::cmdAdd_Click()
 
 void CopyingWindow::cmdSave_Click()
 {
-    if (!m_spec.requiredMessage.isEmpty() && boxText(1).trimmed().isEmpty()) {
-        notice(m_spec.requiredMessage);
+    if (!m_desc.requiredMessage.isEmpty() && boxText(1).trimmed().isEmpty()) {
+        notice(m_desc.requiredMessage);
         box(1)->setFocus();
         return;
     }
@@ -298,7 +298,7 @@ void CopyingWindow::cmdSave_Click()
 
 void CopyingWindow::cmdClear_Click()
 {
-    for (int i : m_spec.clearEmpties)
+    for (int i : m_desc.clearEmpties)
         setBoxText(i, QString());
     box(1)->setFocus();
 }

@@ -41,21 +41,21 @@ struct InputAid {
 };
 
 // A grid column: field, caption and the number format of its cells.
-inline RecordSetModel::ColumnSpec gridColumn(const QString& field, const QString& caption,
-                                             const QString& numberFormat = {})
+inline RecordSetModel::ColumnDef gridColumn(const QString& field, const QString& caption,
+                                            const QString& numberFormat = {})
 {
     return {field, caption, numberFormat};
 }
 
 // Everything in which one copying window differs from another.
-struct CopyingWindowSpec {
+struct CopyingWindowDescription {
     QString name = {};    // window kind and object name ("frmUseTele")
     QString caption = {}; // window title
     QString table = {};   // the record source: the whole table, in stored order
     QString grid = {};    // the grid's name
     // txtFields(0), txtFields(1), ...: box 0 holds the sequence number and is never typed into.
     std::vector<CopyingBox> boxes = {};
-    QVector<RecordSetModel::ColumnSpec> columns = {};
+    QVector<RecordSetModel::ColumnDef> columns = {};
     std::optional<InputAid> inputAid = {};
     QString clearCaption = {}; // the 清空 button cmdClear; empty when the window has none
     QString closeCaption = {};
@@ -82,7 +82,7 @@ class CopyingWindow : public QDialog {
 public:
     enum class State { Browsing, Adding, Editing };
 
-    explicit CopyingWindow(CopyingWindowSpec spec, QWidget* parent = nullptr);
+    explicit CopyingWindow(CopyingWindowDescription desc, QWidget* parent = nullptr);
 
     State state() const;
 
@@ -106,7 +106,7 @@ private:
     void setBoxText(int index, const QString& text);
     int dateBox() const;
 
-    CopyingWindowSpec m_spec;
+    CopyingWindowDescription m_desc;
     QList<QWidget*> m_boxes;
     QComboBox* m_inputAid = nullptr;
     QPushButton* cmdAdd = nullptr;

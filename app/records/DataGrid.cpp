@@ -69,7 +69,7 @@ void DataGrid::addColumn(const QString& dataField, const QString& caption, const
     m_model->setColumns(columns);
 }
 
-void DataGrid::setColumns(const QVector<RecordSetModel::ColumnSpec>& columns)
+void DataGrid::setColumns(const QVector<RecordSetModel::ColumnDef>& columns)
 {
     m_model->setColumns(columns);
 }
@@ -112,8 +112,8 @@ void DataGrid::sizeAmountColumns()
     for (int column = 0; column < m_model->columns().size(); ++column) {
         if (!isAmountColumn(column))
             continue;
-        const RecordSetModel::ColumnSpec& spec = m_model->columns()[column];
-        const int field = rs->fieldIndex(spec.dataField);
+        const RecordSetModel::ColumnDef& desc = m_model->columns()[column];
+        const int field = rs->fieldIndex(desc.dataField);
         // The widest text is that of the largest or the smallest value.
         bool any = false;
         double high = 0;
@@ -128,8 +128,8 @@ void DataGrid::sizeAmountColumns()
             any = true;
         }
         if (any) {
-            widenFor(column, vbFormat(high, spec.numberFormat));
-            widenFor(column, vbFormat(low, spec.numberFormat));
+            widenFor(column, vbFormat(high, desc.numberFormat));
+            widenFor(column, vbFormat(low, desc.numberFormat));
         }
     }
     sizeForShownRows();

@@ -17,7 +17,7 @@ public:
     void setDataControl(DataControl* control);
     DataControl* dataControl() const { return m_control; }
     void addColumn(const QString& dataField, const QString& caption, const QString& numberFormat = QString());
-    void setColumns(const QVector<RecordSetModel::ColumnSpec>& columns);
+    void setColumns(const QVector<RecordSetModel::ColumnDef>& columns);
     // Binds again to the control's record set, after its source changed.
     void rebind();
 

@@ -32,7 +32,7 @@ void RecordSetModel::setRecordSet(RecordSet* recordset)
     endResetModel();
 }
 
-void RecordSetModel::setColumns(const QVector<ColumnSpec>& columns)
+void RecordSetModel::setColumns(const QVector<ColumnDef>& columns)
 {
     beginResetModel();
     m_columns = columns;
@@ -50,7 +50,7 @@ void RecordSetModel::rebuildFieldMap()
             m_fields << i;
         return;
     }
-    for (const ColumnSpec& column : m_columns)
+    for (const ColumnDef& column : m_columns)
         m_fields << m_recordset->fieldIndex(column.dataField);
 }
 

@@ -11,7 +11,7 @@
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    struct ColumnSpec {
+    struct ColumnDef {
         QString dataField;
         QString caption;
         QString numberFormat;
@@ -22,8 +22,8 @@ public:
     void setRecordSet(RecordSet* recordset);
     RecordSet* recordset() const { return m_recordset; }
     // No columns: every field of the record set, headed by its name.
-    void setColumns(const QVector<ColumnSpec>& columns);
-    const QVector<ColumnSpec>& columns() const { return m_columns; }
+    void setColumns(const QVector<ColumnDef>& columns);
+    const QVector<ColumnDef>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,6 +38,6 @@ private:
     void rebuildFieldMap();
 
     QPointer<RecordSet> m_recordset;
-    QVector<ColumnSpec> m_columns;
+    QVector<ColumnDef> m_columns;
     QVector<int> m_fields;
 };

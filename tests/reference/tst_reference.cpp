@@ -226,7 +226,7 @@ private slots:
         open(kind);
         QCOMPARE(m_window->objectName(), kind);
         QCOMPARE(m_window->windowTitle(), caption);
-        QCOMPARE(rs()->tableName().toLower(), m_window->spec().table.toLower());
+        QCOMPARE(rs()->tableName().toLower(), m_window->desc().table.toLower());
         QStringList shownBoxes;
         for (int i = 0; m_window->findChild<QWidget*>(QStringLiteral("txtFields(%1)").arg(i)); ++i)
             shownBoxes << m_window->boundForm()->bindings().at(i)->field() + "=" +
@@ -363,7 +363,7 @@ private slots:
         m_db->exec(
             QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(kind.mid(3) == "Lottery" ? "Lottery" : kind.mid(3)));
         open(kind);
-        const int boxes = int(m_window->spec().boxes.size());
+        const int boxes = int(m_window->desc().boxes.size());
         for (int i = 0; i < boxes; ++i) {
             box(i)->setFocus();
             QTest::keyClicks(box(i), "7a");
@@ -473,15 +473,15 @@ private slots:
         QVERIFY(box(0)->hasFocus());
         // The carried texts are the new row's: saving stores them.
         int free = 0;
-        while (!afterAdd.at(free).isEmpty() || free == m_window->spec().nextNumberBox)
+        while (!afterAdd.at(free).isEmpty() || free == m_window->desc().nextNumberBox)
             ++free;
         retype(free, "9");
-        click(m_window->spec().name == "frmLottery" ? "cmdUpdate" : "cmdSave");
+        click(m_window->desc().name == "frmLottery" ? "cmdUpdate" : "cmdSave");
         QCOMPARE(rs()->recordCount(), 2);
         QCOMPARE(m_window->editingFlag()->state(), EditingFlag::State::Viewing);
         for (int i = 0; i < afterAdd.size(); ++i)
             if (!afterAdd.at(i).isEmpty())
-                QCOMPARE(rs()->value(m_window->spec().boxes.at(i).field).toString(), afterAdd.at(i));
+                QCOMPARE(rs()->value(m_window->desc().boxes.at(i).field).toString(), afterAdd.at(i));
     }
 
     // With no number shown, Add proposes again the number it proposed before.
@@ -552,7 +552,7 @@ private slots:
         QVERIFY(this->box(box)->hasFocus());
         if (m_window->editingFlag())
             QCOMPARE(m_window->editingFlag()->state(), EditingFlag::State::Adding);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_window->spec().table)).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_window->desc().table)).toInt(), 0);
 
         // Closing the window is refused the same way.
         m_boxes->answer(MsgAnswer::Ok);
@@ -562,7 +562,7 @@ private slots:
 
         retype(box, mended);
         click(save);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_window->spec().table)).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_window->desc().table)).toInt(), 1);
         if (m_window->editingFlag())
             QCOMPARE(m_window->editingFlag()->state(), EditingFlag::State::Viewing);
     }
@@ -638,8 +638,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, movesOn);
         open(kind);
-        const QString table = m_window->spec().table;
-        const QString field = m_window->spec().boxes.first().field;
+        const QString table = m_window->desc().table;
+        const QString field = m_window->desc().boxes.first().field;
         m_boxes->answer(MsgAnswer::Yes);
         click("cmdDelete"); // an empty table: only the question
         QCOMPARE(m_boxes->shown().size(), 1);

@@ -1,4 +1,4 @@
-#include "ReferenceSpec.h"
+#include "ReferenceDescription.h"
 
 #include <QObject>
 

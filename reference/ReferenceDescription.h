@@ -49,19 +49,19 @@ struct ReferenceNote {
 // (the boxes always take typing; the data control's caption is fixed) and windows with an editing
 // flag (typing only in edit mode; the caption shows the record position).
 // A grid column: caption over field, in an optional format.
-inline RecordSetModel::ColumnSpec column(const QString& field, const QString& caption, const QString& format = {})
+inline RecordSetModel::ColumnDef column(const QString& field, const QString& caption, const QString& format = {})
 {
     return {field, caption, format};
 }
 
-struct ReferenceSpec {
+struct ReferenceDescription {
     QString name;    // the window kind, "frmBankAct"
     QString caption; // the window title
     QString table;   // the table the window keeps
     QString source;  // the data control's record source when it is not the whole table
     QString grid;    // the grid's name; empty: no grid, the data control's arrows move
     QList<ReferenceBox> boxes;
-    QVector<RecordSetModel::ColumnSpec> columns;
+    QVector<RecordSetModel::ColumnDef> columns;
     QList<ReferenceButton> buttons;
     QList<ReferenceNote> notes;
     QList<InputList> lists;

@@ -7,6 +7,8 @@
 #include "WindowHost.h"
 #include "frmLogin.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,27 @@ public:
         return false;
     }
 };
+
+// The bytes of a file, to show that start-up left it as it was.
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the start-up routine on a data folder; returns its exit code and the windows it showed.
+int runStartupIn(const QString& home, QStringList* shown)
+{
+    qputenv("QUILLBOX_HOME", home.toUtf8());
+    ShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    const int code = Startup::run(*qApp);
+    qApp->removeEventFilter(&recorder);
+    qunsetenv("QUILLBOX_HOME");
+    QApplication::setQuitOnLastWindowClosed(false);
+    *shown = recorder.shown;
+    return code;
+}
 
 } // namespace
 
@@ -314,55 +337,48 @@ void tst_login::unreadablePasswordTable()
 
 void tst_login::startupRefusesAFileItCannotUse_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("holdIt");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a database") << QByteArray("这不是数据库\n") << false
+    QTest::newRow("not a database") << "foreign"
                                     << "数据文件 Quillbox.mdb 不是本系统的数据库文件，程序无法使用它。\n"
                                        "请检查该文件，或将其移走后重新启动程序。";
-    QTest::newRow("held by another copy") << QByteArray() << true
+    QTest::newRow("held by another copy") << "held"
                                           << "数据文件 Quillbox.mdb 正被另一个运行中的云笺百事使用。\n"
                                              "请先关闭那个程序，再启动本程序。";
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "无法打开数据文件 Quillbox.mdb：程序目录中与它同名的是一个文件夹。\n"
+                                              "请将该文件夹改名或移走后重新启动程序。";
 }
 
 // A file that is not ours, or that another running copy holds, is reported and left as it was;
 // no log-in follows.
 void tst_login::startupRefusesAFileItCannotUse()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(bool, holdIt);
+    QFETCH(QString, kind);
     QFETCH(QString, message);
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
     std::unique_ptr<Database> other;
-    if (holdIt) {
+    if (kind == "held") {
         other = Database::open(path);
         QVERIFY(other);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        file.write(QByteArray("这不是数据库\n"));
     }
-    QFile before(path);
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray bytes = before.readAll();
-    before.close();
+    const QByteArray bytes = bytesOf(path);
 
-    qputenv("QUILLBOX_HOME", home.path().toUtf8());
     ScriptedMessages messages;
-    ShowRecorder recorder;
-    qApp->installEventFilter(&recorder);
-    const int code = Startup::run(*qApp);
-    qApp->removeEventFilter(&recorder);
-    qunsetenv("QUILLBOX_HOME");
-
-    QVERIFY(code != 0);
-    QCOMPARE(recorder.shown, QStringList());
+    QStringList shown;
+    QVERIFY(runStartupIn(home.path(), &shown) != 0);
+    QCOMPARE(shown, QStringList());
     QCOMPARE(messages.shown().size(), 1);
     QB_COMPARE_BOX(messages.shown().at(0), message, "云笺百事", MsgButtons::Ok, MsgIcon::Stop);
-    QFile after(path);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(bytesOf(path), bytes);
+    QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
 }
 
 void tst_login::startupRefusesADamagedFileAfterTheLogIn()
@@ -370,67 +386,45 @@ void tst_login::startupRefusesADamagedFileAfterTheLogIn()
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
     QVERIFY(makeDamagedFile(path));
-    QFile before(path);
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray bytes = before.readAll();
-    before.close();
+    const QByteArray bytes = bytesOf(path);
 
-    qputenv("QUILLBOX_HOME", home.path().toUtf8());
     ScriptedMessages messages;
-    ShowRecorder recorder;
-    qApp->installEventFilter(&recorder);
     // The log-in comes up at once; the damage found meanwhile stops the program before the main window.
     QTimer::singleShot(0, [] {
         QWidget* login = QApplication::activeModalWidget();
         QVERIFY(login);
         QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
-    const int code = Startup::run(*qApp);
-    qApp->removeEventFilter(&recorder);
-    qunsetenv("QUILLBOX_HOME");
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    QVERIFY(code != 0);
-    QCOMPARE(recorder.shown, QStringList{QStringLiteral("frmLogin")});
+    QStringList shown;
+    QVERIFY(runStartupIn(home.path(), &shown) != 0);
+    QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
     QCOMPARE(messages.shown().size(), 1);
     QB_COMPARE_BOX(messages.shown().at(0),
                    "数据文件 Quillbox.mdb 已损坏，无法读取。\n请用备份的数据文件替换它后重新启动程序。", "云笺百事",
                    MsgButtons::Ok, MsgIcon::Stop);
-    QFile after(path);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(bytesOf(path), bytes);
 }
 
 void tst_login::startupEndsWhenLogInIsGivenUp()
 {
     QTemporaryDir home;
-    qputenv("QUILLBOX_HOME", home.path().toUtf8());
     ScriptedMessages messages;
-    ShowRecorder recorder;
-    qApp->installEventFilter(&recorder);
     QTimer::singleShot(0, [] {
         QWidget* login = QApplication::activeModalWidget();
         QVERIFY(login);
         QTest::keyClick(login, Qt::Key_Escape);
     });
-    const int code = Startup::run(*qApp);
-    qApp->removeEventFilter(&recorder);
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    QCOMPARE(code, 0);
-    QCOMPARE(recorder.shown, QStringList{QStringLiteral("frmLogin")});
+    QStringList shown;
+    QCOMPARE(runStartupIn(home.path(), &shown), 0);
+    QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
     QCOMPARE(messages.shown().size(), 0);
     QVERIFY(QFile::exists(home.filePath(QStringLiteral("Quillbox.mdb"))));
-    qunsetenv("QUILLBOX_HOME");
 }
 
 void tst_login::startupShowsSplashThenMain()
 {
     QTemporaryDir home;
-    qputenv("QUILLBOX_HOME", home.path().toUtf8());
     ScriptedMessages messages;
-    ShowRecorder recorder;
-    qApp->installEventFilter(&recorder);
     // A new file's password is the empty one: OK logs in at once.
     QTimer::singleShot(0, [] {
         QWidget* login = QApplication::activeModalWidget();
@@ -448,18 +442,16 @@ void tst_login::startupShowsSplashThenMain()
             }
     });
     closer.start();
-    const int code = Startup::run(*qApp);
+    QStringList shown;
+    const int code = runStartupIn(home.path(), &shown);
     closer.stop();
-    qApp->removeEventFilter(&recorder);
-    QApplication::setQuitOnLastWindowClosed(false);
 
     QCOMPARE(code, 0);
-    QVERIFY(recorder.shown.size() >= 3);
-    QCOMPARE(recorder.shown.mid(0, 3),
+    QVERIFY(shown.size() >= 3);
+    QCOMPARE(shown.mid(0, 3),
              (QStringList{QStringLiteral("frmLogin"), QStringLiteral("frmSplash"), QStringLiteral("frmMain")}));
     QVERIFY(mainWindow.isNull()); // the start-up routine let go of it
     QCOMPARE(messages.shown().size(), 0);
-    qunsetenv("QUILLBOX_HOME");
 }
 
 QTEST_MAIN(tst_login)

@@ -80,7 +80,11 @@ frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
     m_form->followMoves([this] { Frame1->setEnabled(true); });
     // The click comes after the move, which has copied the row and freed the income/expense
     // choice: the copy again must not take that choice away from an entry being saved.
-    connect(DgCurency, &DataGrid::rowClicked, m_form, &RecordForm::ShowRecord);
+    // While an entry is being written the click shows nothing again: that would undo the typing.
+    connect(DgCurency, &DataGrid::rowClicked, m_form, [this] {
+        if (!m_form->isEditing())
+            m_form->ShowRecord();
+    });
     // Save began the entry's row again: it gets the number a new row has now.
     connect(m_form, &RecordForm::newRowBegun, this,
             [this] { txtNo->setText(QString::number(Adodc->recordset()->recordCount())); });
@@ -233,6 +237,8 @@ void frmCurrency::DisableEdit()
 
 void frmCurrency::cmdAdd_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     EnableEdit();
     RecordSet* rs = Adodc->recordset();
     rs->addNew();

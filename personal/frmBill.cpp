@@ -231,6 +231,8 @@ void frmBill::EnableFalse()
 
 void frmBill::cmdAdd_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     RecordSet* rs = Adodc1->recordset();
     if (!rs->addNew())
         return;
@@ -263,6 +265,8 @@ void frmBill::cmdDelete_Click()
 
 void frmBill::cmdFind_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     const QString answer = inputBox(findPromptText(), tr("查询"));
     Adodc1->recordset()->find(QStringLiteral("Name like '%") + escapeSqlText(answer) + QStringLiteral("%'"), false);
     ShowRecord();

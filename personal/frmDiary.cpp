@@ -83,14 +83,11 @@ frmDiary::frmDiary(QWidget* parent) : QDialog(parent)
     cboInput->setCurrentIndex(-1);
 
     m_form = new RecordForm(Adodc1, this);
-    m_form->show(QStringLiteral("Date"), txtDate)
-        .show(QStringLiteral("Weekday"),
-              [this](const QVariant& value) {
-                  // A word that is not one of the seven leaves the list as it was.
-                  const int item = cboWeek->findText(plainText(value));
-                  if (item >= 0)
-                      cboWeek->setCurrentIndex(item);
-              })
+    m_form
+        ->show(QStringLiteral("Date"), txtDate)
+        // No weekday shows none, and a word that is not one of the seven is shown as it is: Save
+        // writes the list back, and must never give the entry another entry's weekday.
+        .show(QStringLiteral("Weekday"), cboWeek, RecordForm::Unlisted::ShowValue)
         .show(QStringLiteral("Weather"), txtWeather, QString())
         .show(QStringLiteral("Mention"), rtbDiary)
         .show(QStringLiteral("MainThing"), txtMainThing, QString())
@@ -268,6 +265,8 @@ void frmDiary::DisableEdit()
 
 void frmDiary::cmdAdd_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     RecordSet* rs = Adodc1->recordset();
     if (!rs->addNew()) {
         msgBox(addFirstText(), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
@@ -342,6 +341,8 @@ void frmDiary::cmdDelete_Click()
 
 void frmDiary::cmdFind_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     const QString answer = inputBox(findPromptText(), tr("查询"));
     // Normalised first, so that 2001-2-21 finds the same entry as 2001-02-21.
     if (const auto date = parseDateText(answer))

@@ -20,16 +20,32 @@ QString CloseGuard::questionText()
            tr("选\"是\"保存后关闭,选\"否\"放弃这些数据并关闭,选\"取消\"继续编辑.");
 }
 
+QString CloseGuard::leaveQuestionText()
+{
+    return tr("正在输入或修改的数据尚未保存,是否保存?") + kLineBreak +
+           tr("选\"是\"保存后继续,选\"否\"放弃这些数据后继续,选\"取消\"继续编辑.");
+}
+
 bool CloseGuard::mayClose()
 {
     // The program shutting down unloads every window; a modal record window is closed by its
     // user before that can happen.
     if (!m_pending() || WindowHost::instance().unloading())
         return true;
+    return ask(questionText());
+}
+
+bool CloseGuard::mayLeave()
+{
+    return !m_pending() || ask(leaveQuestionText());
+}
+
+bool CloseGuard::ask(const QString& question)
+{
     if (m_asking)
         return false;
     m_asking = true;
-    const MsgAnswer answer = askYesNoCancel(questionText(), kTitleQuestion, MsgDefault::Third);
+    const MsgAnswer answer = askYesNoCancel(question, kTitleQuestion, MsgDefault::Third);
     m_asking = false;
     switch (answer) {
     case MsgAnswer::Yes:

@@ -19,9 +19,14 @@ public:
 
     // The question closing asks.
     static QString questionText();
+    // The question a move away from a pending entry asks.
+    static QString leaveQuestionText();
 
     // Asks as closing does; true when the window may close.
     bool mayClose();
+    // Asks the same before the user goes to another row (the arrows, the grid, a find, Add):
+    // true when the entry was saved or dropped and the move may go on.
+    bool mayLeave();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,5 +36,7 @@ private:
     std::function<bool()> m_pending;
     std::function<void()> m_save;
     std::function<void()> m_discard;
+    bool ask(const QString& question);
+
     bool m_asking = false;
 };

@@ -263,6 +263,8 @@ void CopyingWindow::DisableEdit()
 
 void CopyingWindow::cmdAdd_Click()
 {
+    if (!m_form->mayLeaveEntry())
+        return;
     RecordSet* rs = Adodc->recordset();
     if (!rs->addNew())
         return;

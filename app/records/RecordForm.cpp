@@ -49,6 +49,11 @@ RecordForm::RecordForm(DataControl* control, QObject* parent) : QObject(parent),
         if (m_editing || m_adding) {
             m_targetGone = true;
             m_adding = false;
+            // The entry's row is gone, so the entry ends here, through the window's own Save,
+            // which stores nothing now and puts the buttons back: nothing typed afterwards can go
+            // into the row that takes its place.
+            if (m_editing && m_save)
+                m_save();
         }
     });
 }
@@ -237,7 +242,8 @@ void RecordForm::discardWrites()
 
 RecordForm& RecordForm::guardClose(QWidget* window, std::function<void()> save)
 {
-    new CloseGuard(
+    m_save = save;
+    m_guard = new CloseGuard(
         window, [this] { return m_editing; }, std::move(save),
         [this] {
             // Nothing of the entry is kept: a row begun by Add goes, and so do writes not stored.
@@ -248,7 +254,15 @@ RecordForm& RecordForm::guardClose(QWidget* window, std::function<void()> save)
             }
             DisableEdit();
         });
+    // Going to another row asks the same as closing, so an entry is never left behind unsaved.
+    if (m_control)
+        m_control->setLeaveGuard([guard = m_guard] { return !guard || guard->mayLeave(); });
     return *this;
+}
+
+bool RecordForm::mayLeaveEntry()
+{
+    return !m_guard || m_guard->mayLeave();
 }
 
 void RecordForm::ShowRecord()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class CloseGuard;
 class DataControl;
 class QComboBox;
 class QLineEdit;
@@ -76,6 +77,9 @@ public:
     // Guards the window's close (see CloseGuard) while the form is editing: saving runs the
     // window's save routine, which must DisableEdit on success; discarding drops the entry.
     RecordForm& guardClose(QWidget* window, std::function<void()> save);
+    // Before a command that leaves the entry (Add, a find): asks whether to save or drop a
+    // pending entry; false when the user stays with it.
+    bool mayLeaveEntry();
 
     // What a message calls a box: the text of the label beside it, without its access key and
     // colon; else its accessible name; else its object name.
@@ -115,6 +119,8 @@ private:
     QString m_oneFailure;
     QPointer<QWidget> m_oneFailureFocus;
     bool m_editing = false;
-    bool m_adding = false;     // the row being edited is a row begun by Add
-    bool m_targetGone = false; // the row being edited was deleted
+    bool m_adding = false;        // the row being edited is a row begun by Add
+    bool m_targetGone = false;    // the row being edited was deleted
+    std::function<void()> m_save; // the window's Save, declared with guardClose
+    QPointer<CloseGuard> m_guard;
 };

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -455,6 +456,72 @@ private slots:
         QCOMPARE(stored().at(1).section(u'|', m_w.keyBox, m_w.keyBox), QStringLiteral("改过"));
         QCOMPARE(stored().size(), 3);
         QCOMPARE(stored().at(1).section(u'|', 0, 0), QStringLiteral("2"));
+    }
+
+    // Leaving a row being edited (the next arrow, Add) asks first: Yes stores the edit, No drops
+    // it, Cancel stays with it; nothing typed goes without the user's word.
+    void leavingAnEditAsks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const Window& w : windows())
+            for (const char* how : {"next", "add"})
+                for (const auto& [name, answer] :
+                     {std::pair{"Yes", MsgAnswer::Yes}, {"No", MsgAnswer::No}, {"Cancel", MsgAnswer::Cancel}})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(w.kind, how, name)))
+                        << w.kind << QString::fromLatin1(how) << int(answer);
+    }
+    void leavingAnEditAsks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        m_w = windowOf(kind);
+        seed(3);
+        open(kind);
+        m_boxes->answer(MsgAnswer::Yes);
+        doubleClickRow(1);
+        setText(m_w.keyBox, "改过");
+        m_boxes->answer(MsgAnswer(answer));
+        if (how == "next")
+            QTest::mouseClick(control()->findChild<QToolButton*>("navNext"), Qt::LeftButton);
+        else
+            click("cmdAdd");
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), CloseGuard::leaveQuestionText(), "询问信息", MsgButtons::YesNoCancel,
+                       MsgIcon::Question);
+        const QString key = stored().at(1).section(u'|', m_w.keyBox, m_w.keyBox);
+        if (MsgAnswer(answer) == MsgAnswer::Cancel) {
+            QCOMPARE(state(), CopyingWindow::State::Editing);
+            QCOMPARE(caption(), QStringLiteral("记录：2"));
+            QCOMPARE(text(m_w.keyBox), QStringLiteral("改过"));
+            QCOMPARE(key, seedRow(2).section(u'|', m_w.keyBox, m_w.keyBox));
+            return;
+        }
+        QCOMPARE(key, MsgAnswer(answer) == MsgAnswer::Yes ? QStringLiteral("改过")
+                                                          : seedRow(2).section(u'|', m_w.keyBox, m_w.keyBox));
+        QCOMPARE(state(), how == "add" ? CopyingWindow::State::Adding : CopyingWindow::State::Browsing);
+        QCOMPARE(stored().size(), 3);
+    }
+
+    // A delete while editing ends the edit: the row shown after it takes no typing meant for the
+    // deleted one.
+    void deleteWhileEditingEndsTheEdit_data() { addAllKinds(); }
+    void deleteWhileEditingEndsTheEdit()
+    {
+        QFETCH(QString, kind);
+        m_w = windowOf(kind);
+        seed(3);
+        open(kind);
+        m_boxes->answer(MsgAnswer::Yes);
+        doubleClickRow(1);
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdDelete");
+        QCOMPARE(state(), CopyingWindow::State::Browsing);
+        QCOMPARE(editControls(), QStringLiteral("off"));
+        QVERIFY(child("cmdAdd")->isEnabled());
+        QCOMPARE(stored().size(), 2);
     }
 
     void doubleClickOnAnEmptyGridDoesNothing_data() { addAllKinds(); }

@@ -284,6 +284,22 @@ private slots:
                  QStringLiteral("收入"));
     }
 
+    // A click on the row being edited shows nothing again: what was typed stays in the boxes.
+    void clickOnTheRowBeingEditedKeepsTheTyping()
+    {
+        addEntry(1, "2003-01-04", "支出", "午饭", 15);
+        open();
+        auto* grid = child<DataGrid>("DgCurency");
+        const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
+        m_boxes->answer(MsgAnswer::Yes);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        child<QLineEdit>("txtItem")->setText("晚饭");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(child<QLineEdit>("txtItem")->text(), QStringLiteral("晚饭"));
+        click("cmdSave");
+        QCOMPARE(m_db->scalar("SELECT Item FROM Curency").toString(), QStringLiteral("晚饭"));
+    }
+
     void clearEmptiesItemDateAndAmount()
     {
         addEntry(1, "2003-01-04", "收入", "工资", 1000);

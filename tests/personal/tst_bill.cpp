@@ -194,8 +194,12 @@ private slots:
             click("cmdSave");
         if (how.endsWith("-clear"))
             click("cmdUpdate");
-        if (how.endsWith("-add"))
+        if (how.endsWith("-add")) {
+            // Add leaves the edit: it asks first, and the edit is dropped on No.
+            m_boxes->answer(MsgAnswer::No);
             click("cmdAdd");
+            QCOMPARE(m_boxes->shown().last().request.text, CloseGuard::leaveQuestionText());
+        }
         QCOMPARE(state(), expected);
         if (expected != "browsing")
             QVERIFY(field(1)->hasFocus());
@@ -519,9 +523,16 @@ private slots:
             doubleClickRow(0);
         }
         const int asked = int(m_boxes->shown().size());
+        // A row being added holds the grid; a row being edited is left only after the question,
+        // and staying keeps the edit.
+        if (!adding)
+            m_boxes->answer(MsgAnswer::Cancel);
         doubleClickRow(2);
-        QCOMPARE(int(m_boxes->shown().size()), asked);
+        QCOMPARE(int(m_boxes->shown().size()), asked + (adding ? 0 : 1));
+        if (!adding)
+            QCOMPARE(m_boxes->shown().last().request.text, CloseGuard::leaveQuestionText());
         QCOMPARE(state(), adding ? QStringLiteral("adding") : QStringLiteral("editing"));
+        QCOMPARE(caption(), adding ? QStringLiteral("记录：4") : QStringLiteral("记录：1"));
     }
 
     void blankChoicesShowEmptyUnknownOnesAsStored()

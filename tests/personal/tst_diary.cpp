@@ -596,10 +596,11 @@ private slots:
         open();
         auto* rs = child<DataControl>("Adodc1")->recordset();
         rs->moveNext();
-        // The list keeps its choice; an empty field shows empty and the fields after it still show.
-        QCOMPARE(shown(), QStringLiteral("2001-02-21|星期三||第二篇|乙"));
+        // A word not in the list shows as it is, and no weekday shows none, so Save never gives an
+        // entry another entry's weekday; an empty field shows empty and the fields after it still show.
+        QCOMPARE(shown(), QStringLiteral("2001-02-21|周五||第二篇|乙"));
         rs->moveNext();
-        QCOMPARE(shown(), QStringLiteral("2001-02-22|星期三|雨||丙"));
+        QCOMPARE(shown(), QStringLiteral("2001-02-22||雨||丙"));
     }
 
     void escapeClosesOnlyWhileBrowsing()
@@ -640,16 +641,17 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
-    // A find while writing moves away from the new entry; Save still stores a new entry and
-    // leaves the one found as it was.
+    // A find while writing would leave the new entry: it asks first, and staying keeps the entry
+    // being written; Save then stores a new entry and leaves the old one as it was.
     void writingNeverOverwritesAnotherEntry()
     {
         addEntry("2001-02-21", "星期三", "晴", "旧的");
         open();
         click("cmdAdd");
-        m_boxes->answerInput("2001-02-21");
+        m_boxes->answer(MsgAnswer::Cancel);
         click("cmdFind");
-        QCOMPARE(caption(), QStringLiteral("记录：1"));
+        QCOMPARE(m_boxes->texts(), QStringList{CloseGuard::leaveQuestionText()});
+        QCOMPARE(caption(), QStringLiteral("记录：2"));
         child<QLineEdit>("txtDate")->setText("2003-01-05");
         child<QTextEdit>("rtbDiary")->setPlainText("新的");
         m_boxes->answer(MsgAnswer::Yes);

@@ -594,7 +594,7 @@ private slots:
     }
 
     // While adding, the new loan never lands on another row: the grid keeps the new row current,
-    // and a find that moved away makes Save begin a new row again.
+    // and a find asks before it leaves the loan being written (staying keeps it).
     void addingNeverOverwritesAnotherRow()
     {
         addLoans(2);
@@ -603,9 +603,10 @@ private slots:
         auto* grid = child<DataGrid>("dgBill");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
         QCOMPARE(caption(), QStringLiteral("记录：3"));
-        m_boxes->answerInput("无此人");
+        m_boxes->answer(MsgAnswer::Cancel);
         click("cmdFind");
-        QCOMPARE(caption(), QStringLiteral("记录末"));
+        QCOMPARE(m_boxes->texts(), QStringList{CloseGuard::leaveQuestionText()});
+        QCOMPARE(caption(), QStringLiteral("记录：3"));
         field(1)->setText("赵六");
         field(3)->setText("88");
         click("cmdSave");

@@ -321,8 +321,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         open(kind);
+        // The boxes take typing only into a row.
         if (m_window->editingFlag())
-            m_window->editingFlag()->edit();
+            m_window->editingFlag()->add();
+        else
+            m_window->boundForm()->addNew();
         if (!message.isEmpty())
             m_boxes->answer(MsgAnswer::Ok);
         retype(box, typed);

@@ -41,6 +41,7 @@ FieldBinding::FieldBinding(DataControl* control, QPlainTextEdit* box, const QStr
 void FieldBinding::connectRowChanges()
 {
     // A delete or a dropped new row leaves no row current without a move.
+    connect(m_control, &DataControl::rowDeleted, this, &FieldBinding::applyReadOnly);
     RecordSet* rs = m_control->recordset();
     connect(rs, &RecordSet::rowsRemoved, this, &FieldBinding::applyReadOnly);
     connect(rs, &RecordSet::rowsInserted, this, &FieldBinding::applyReadOnly);

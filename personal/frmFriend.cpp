@@ -6,7 +6,6 @@
 #include "DataControl.h"
 #include "Database.h"
 #include "EntryCheck.h"
-#include "FieldBinding.h"
 #include "FriendBook.h"
 #include "KeyFilter.h"
 #include "Messages.h"
@@ -18,7 +17,6 @@
 #include "SqlDialect.h"
 #include "VCard.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -239,7 +237,7 @@ void frmFriend::buildControls()
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     // Closing while an entry is being written asks whether to save it.
     new CloseGuard(
-        this, [this] { return hasUnsavedEntry(); }, [this] { cmdSave_Click(); }, [this] { discardEntry(); });
+        this, [this] { return hasUnsavedEntry(); }, [this] { cmdSave_Click(); }, [this] { m_form->discard(); });
     connect(cmdExport, &QPushButton::clicked, this, &frmFriend::cmdExport_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmFriend::cmdImport_Click);
 
@@ -276,34 +274,16 @@ void frmFriend::bindBoxes()
         .bind(QStringLiteral("QueCode"), txtSpellName, tr("拼音名："));
 }
 
-void frmFriend::closeEvent(QCloseEvent* event)
+void frmFriend::reject()
 {
-    // Closing stores the row shown; a box the row cannot take keeps the window open.
-    if (!m_form->storeRow()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    // Every way of closing comes here (the close event too), Escape among them.
+    if (m_form->storeRow())
+        QDialog::reject();
 }
 
 bool frmFriend::hasUnsavedEntry() const
 {
-    if (!m_editing)
-        return false;
-    const RecordSet* rs = Adodc->recordset();
-    if (rs->hasPendingChange() || rs->isNewRow())
-        return true;
-    for (const FieldBinding* binding : m_form->bindings())
-        if (binding->isRefused())
-            return true;
-    return false;
-}
-
-void frmFriend::discardEntry()
-{
-    Adodc->recordset()->cancelUpdate();
-    for (FieldBinding* binding : m_form->bindings())
-        binding->show();
+    return m_editing && (m_form->hasUnstoredEntry() || Adodc->recordset()->isNewRow());
 }
 
 void frmFriend::EnableEdit()

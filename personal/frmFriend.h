@@ -16,15 +16,16 @@ class frmFriend : public QDialog {
 public:
     explicit frmFriend(QWidget* parent = nullptr);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+public slots:
+    // Closing (Close, the window frame, Escape) stores the row shown; a box the row cannot take
+    // keeps the window open.
+    void reject() override;
 
 private:
     void buildControls();
     void bindBoxes();
 
     bool hasUnsavedEntry() const;
-    void discardEntry();
 
     void EnableEdit();
     void DisableEdit();

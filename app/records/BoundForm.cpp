@@ -132,6 +132,23 @@ bool BoundForm::addNew()
     return true;
 }
 
+bool BoundForm::hasUnstoredEntry() const
+{
+    for (const Bound& bound : m_bound)
+        if (bound.binding->isRefused())
+            return true;
+    return m_control && m_control->recordset()->hasPendingChange();
+}
+
+void BoundForm::discard()
+{
+    if (!m_control)
+        return;
+    m_control->recordset()->cancelUpdate();
+    for (const Bound& bound : std::as_const(m_bound))
+        bound.binding->show();
+}
+
 void BoundForm::setText(QWidget* box, const QString& text)
 {
     if (FieldBinding* b = binding(box))

@@ -71,6 +71,12 @@ public:
     // as stored. False as storeRow().
     bool save();
 
+    // Whether something typed is not stored yet: a change to the row, or a box whose text the
+    // row cannot take.
+    bool hasUnstoredEntry() const;
+    // Drops what was typed into the row (a row begun by Add with it) and shows the row again.
+    void discard();
+
     // Puts a text into a bound box as if the user had typed it (an input-aid list's choice,
     // a value Add carries over).
     void setText(QWidget* box, const QString& text);

@@ -13,14 +13,6 @@
 
 namespace {
 
-void setReadOnly(QWidget* box, bool readOnly)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setReadOnly(readOnly);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-        plain->setReadOnly(readOnly);
-}
-
 void enable(QWidget* w, bool on)
 {
     if (w)
@@ -58,6 +50,13 @@ EditingFlag::EditingFlag(BoundForm* form, const EditButtons& buttons, QObject* p
         connect(buttons.edit, &QPushButton::clicked, this, &EditingFlag::edit);
     if (buttons.save)
         connect(buttons.save, &QPushButton::clicked, this, &EditingFlag::save);
+    // A move away from the row begun by Add has stored it (the grid and the arrows store the row
+    // before they leave it): that Add is complete, as after a save.
+    if (DataControl* control = form->control())
+        connect(control, &DataControl::moveComplete, this, [this] {
+            if (m_state == State::Adding && !m_form->control()->recordset()->isNewRow())
+                enter(State::Viewing);
+        });
     enter(State::Viewing);
 }
 
@@ -133,23 +132,13 @@ bool EditingFlag::save()
 
 void EditingFlag::discard()
 {
-    if (DataControl* control = m_form->control()) {
-        control->recordset()->cancelUpdate();
-        for (FieldBinding* binding : m_form->bindings())
-            binding->show();
-    }
+    m_form->discard();
     enter(State::Viewing);
 }
 
 bool EditingFlag::hasUnsavedEntry() const
 {
-    if (!isEditing())
-        return false;
-    for (FieldBinding* binding : m_form->bindings())
-        if (binding->isRefused())
-            return true;
-    const DataControl* control = m_form->control();
-    return control && control->recordset()->hasPendingChange();
+    return isEditing() && m_form->hasUnstoredEntry();
 }
 
 void EditingFlag::enter(State state)
@@ -157,9 +146,9 @@ void EditingFlag::enter(State state)
     const bool changed = state != m_state;
     m_state = state;
     const bool editing = state != State::Viewing;
-    for (const auto& box : std::as_const(m_boxes))
-        if (box)
-            setReadOnly(box, !editing);
+    for (FieldBinding* binding : m_form->bindings())
+        if (m_boxes.contains(binding->box()))
+            binding->setReadOnly(!editing);
     for (const auto& list : std::as_const(m_lists))
         enable(list, editing);
     const bool adding = state == State::Adding;

@@ -15,6 +15,7 @@ FieldBinding::FieldBinding(DataControl* control, QLineEdit* box, const QString& 
     refuseControlCharacters(box);
     connect(control, &DataControl::moveComplete, this, &FieldBinding::show);
     connect(box, &QLineEdit::textEdited, this, &FieldBinding::write);
+    connectRowChanges();
     show();
 }
 
@@ -23,6 +24,7 @@ FieldBinding::FieldBinding(DataControl* control, QComboBox* box, const QString& 
 {
     connect(control, &DataControl::moveComplete, this, &FieldBinding::show);
     connect(box, &QComboBox::currentTextChanged, this, &FieldBinding::write);
+    connectRowChanges();
     show();
 }
 
@@ -32,7 +34,17 @@ FieldBinding::FieldBinding(DataControl* control, QPlainTextEdit* box, const QStr
     refuseControlCharacters(box);
     connect(control, &DataControl::moveComplete, this, &FieldBinding::show);
     connect(box, &QPlainTextEdit::textChanged, this, [this, box] { write(box->toPlainText()); });
+    connectRowChanges();
     show();
+}
+
+void FieldBinding::connectRowChanges()
+{
+    // A delete or a dropped new row leaves no row current without a move.
+    connect(m_control, &DataControl::rowDeleted, this, &FieldBinding::applyReadOnly);
+    RecordSet* rs = m_control->recordset();
+    connect(rs, &RecordSet::rowsRemoved, this, &FieldBinding::applyReadOnly);
+    connect(rs, &RecordSet::rowsInserted, this, &FieldBinding::applyReadOnly);
 }
 
 void FieldBinding::show()
@@ -54,6 +66,7 @@ void FieldBinding::show()
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
         plain->setPlainText(text);
     m_showing = false;
+    applyReadOnly();
 }
 
 void FieldBinding::write(const QString& text)
@@ -61,8 +74,12 @@ void FieldBinding::write(const QString& text)
     if (m_showing || !m_control)
         return;
     RecordSet* rs = m_control->recordset();
-    if (!rs->hasCurrent())
+    if (!rs->hasCurrent()) {
+        // A list chosen from with no row to take the choice shows the empty field again.
+        if (qobject_cast<QComboBox*>(m_box))
+            show();
         return;
+    }
     m_edited = true;
     // An emptied box empties the field. A text the field cannot take (a date typed half-way, a
     // letter in a number) leaves the stored value standing, not the last prefix that happened to
@@ -88,6 +105,9 @@ QString FieldBinding::text() const
 
 void FieldBinding::setText(const QString& text)
 {
+    // With no row to go into, nothing is put into the box.
+    if (!hasRow())
+        return;
     if (auto* line = qobject_cast<QLineEdit*>(m_box)) {
         line->setText(text);
         write(text);
@@ -110,4 +130,26 @@ void FieldBinding::markRefused(bool refused)
     m_box->setProperty("refused", refused);
     m_box->setStyleSheet(refused ? QStringLiteral("border: 1px solid #d03030;") : QString());
     m_box->setToolTip(refused ? QStringLiteral("此处的内容不符合该栏的格式，改正前本记录不能保存。") : QString());
+}
+
+void FieldBinding::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    applyReadOnly();
+}
+
+bool FieldBinding::hasRow() const
+{
+    return m_control && m_control->recordset()->hasCurrent();
+}
+
+void FieldBinding::applyReadOnly()
+{
+    const bool readOnly = m_readOnly || !hasRow();
+    if (auto* line = qobject_cast<QLineEdit*>(m_box))
+        line->setReadOnly(readOnly);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
+        plain->setReadOnly(readOnly);
+    else if (auto* combo = qobject_cast<QComboBox*>(m_box); combo && combo->lineEdit())
+        combo->lineEdit()->setReadOnly(readOnly);
 }

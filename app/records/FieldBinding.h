@@ -11,7 +11,9 @@ class QPlainTextEdit;
 class QWidget;
 
 // A box bound to one field of a data control's current row: it shows the field after every move
-// (empty with no current row), and what the user types goes into the row.
+// (empty with no current row), and what the user types goes into the row. With no current row
+// (an empty table, past either end, a row just deleted) the box takes no typing: there is no row
+// for it to go into.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +36,15 @@ public:
     // Whether the box holds a text the field cannot take (it is not in the row).
     bool isRefused() const;
 
+    // Keeps the box from taking typing even with a current row (a window outside its edit mode).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
 private:
     void write(const QString& text);
+    void connectRowChanges();
+    bool hasRow() const;
+    void applyReadOnly();
     void markRefused(bool refused);
 
     QPointer<DataControl> m_control;
@@ -44,4 +53,5 @@ private:
     QString m_format;
     bool m_showing = false;
     bool m_edited = false;
+    bool m_readOnly = false;
 };

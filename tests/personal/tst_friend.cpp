@@ -590,6 +590,31 @@ private slots:
         QCOMPARE(m_boxes->shown().size(), 0);
     }
 
+    // Every way of closing stores what was typed while browsing (the pinyin box takes typing
+    // then), Escape included.
+    void closingWhileBrowsingStoresTheRow_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Escape", "Close", "frame"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void closingWhileBrowsingStoresTheRow()
+    {
+        QFETCH(QString, way);
+        addFriends(1);
+        open();
+        retype(spell(), QStringLiteral("wangwu"));
+        if (way == "Escape")
+            QTest::keyClick(spell(), Qt::Key_Escape);
+        else if (way == "Close")
+            click("cmdClose");
+        else
+            m_window->close();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_db->rows("SELECT QueCode FROM Friend"), QStringList({"wangwu"}));
+        QCOMPARE(m_boxes->shown().size(), 0);
+    }
+
     void transferWaitsWhileAnEntryIsWritten()
     {
         open();

@@ -101,6 +101,48 @@ private slots:
         QCOMPARE(m_date->text(), QString());
     }
 
+    // With no current row there is no row for typing to go into: the boxes take none, and
+    // storing reports nothing stored. A row made current takes typing again.
+    void noCurrentRowTakesNoTyping_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"empty table", "past the last row", "row deleted"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void noCurrentRowTakesNoTyping()
+    {
+        QFETCH(QString, how);
+        const QStringList before = how == "empty table" ? QStringList{} : stored();
+        if (how == "empty table") {
+            m_db->exec("DELETE FROM BankAct");
+            m_control->refresh();
+        } else if (how == "past the last row") {
+            QTest::mouseClick(childOf<QToolButton>(m_control, "navLast"), Qt::LeftButton);
+            QTest::mouseClick(childOf<QToolButton>(m_control, "navNext"), Qt::LeftButton);
+        } else {
+            QVERIFY(rs()->deleteCurrent());
+            emit m_control->rowDeleted(); // as the delete commands say after a delete
+        }
+        QVERIFY(!rs()->hasCurrent());
+        const QStringList left = how == "row deleted" ? before.mid(1) : before;
+        QVERIFY(m_name->isReadOnly());
+        retype(m_name, "丙");
+        retype(m_date, "2004");
+        m_form->setText(m_name, "丁"); // an input list's choice: nowhere to go either
+        QCOMPARE(m_name->text(), how == "row deleted" ? QStringLiteral("甲") : QString());
+        QCOMPARE(m_date->text(), how == "row deleted" ? QStringLiteral("2003-01-05") : QString());
+        QVERIFY(m_form->storeRow());
+        QVERIFY(m_form->save());
+        QCOMPARE(stored(), left);
+        QVERIFY(m_boxes->shown().isEmpty());
+        // Add makes a row current: the boxes take typing into it.
+        QVERIFY(m_form->addNew());
+        QVERIFY(!m_name->isReadOnly());
+        retype(m_name, "丙");
+        QVERIFY(m_form->save());
+        QCOMPARE(stored(), left + QStringList{"丙|NULL|NULL"});
+    }
+
     void typedTextIsStoredWhenTheRowIsLeft_data()
     {
         QTest::addColumn<QString>("way");

@@ -321,8 +321,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         open(kind);
+        // The boxes take typing only into a row.
         if (m_window->editingFlag())
-            m_window->editingFlag()->edit();
+            m_window->editingFlag()->add();
+        else
+            m_window->boundForm()->addNew();
         if (!message.isEmpty())
             m_boxes->answer(MsgAnswer::Ok);
         retype(box, typed);
@@ -623,6 +626,99 @@ private slots:
         QCOMPARE(m_db->rows("SELECT Prov, Area, Quhao FROM PCode ORDER BY rowid"),
                  (QStringList{"甲|东城|NULL", "乙|NULL|021"}));
         QCOMPARE(child<DataControl>("Adodc1")->caption(), QStringLiteral("Adodc1"));
+    }
+
+    // With no row current (an empty table, past the last row, a programme just deleted) the
+    // boxes take no typing, so Update, Save or closing have nothing typed to drop.
+    void noCurrentRowTakesNoTyping_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("empty table, update") << "frmBankAct"
+                                             << ""
+                                             << "update" << QStringList{};
+        QTest::newRow("past the last row, close") << "frmBankAct"
+                                                  << "INSERT INTO BankAct (Name) VALUES ('甲')"
+                                                  << "close" << QStringList{"甲"};
+        QTest::newRow("programme deleted while editing, save")
+            << "frmCard"
+            << "INSERT INTO Card (ProgName) VALUES ('新闻'), ('电影')"
+            << "delete" << QStringList{"电影"};
+    }
+    void noCurrentRowTakesNoTyping()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, insert);
+        QFETCH(QString, how);
+        QFETCH(QStringList, left);
+        if (!insert.isEmpty())
+            m_db->exec(insert);
+        open(kind);
+        const QString stored = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                   .arg(m_window->desc().boxes.first().field, m_window->desc().table);
+        if (how == "close") {
+            QTest::mouseClick(childOf<QToolButton>(child("Adodc1"), "navNext"), Qt::LeftButton);
+        } else if (how == "delete") {
+            click("cmdEdit");
+            m_boxes->answer(MsgAnswer::Yes);
+            click("cmdDelete");
+            m_boxes->clear();
+        }
+        QVERIFY(!rs()->hasCurrent());
+        QVERIFY(qobject_cast<QLineEdit*>(box(0))->isReadOnly());
+        retype(0, "张三");
+        QCOMPARE(text(0), QString());
+        if (how == "update")
+            click("cmdUpdate");
+        else if (how == "delete")
+            click("cmdSave");
+        else
+            m_window->close();
+        QCOMPARE(m_db->rows(stored), left);
+        QVERIFY(m_boxes->shown().isEmpty());
+        if (how == "delete") {
+            // Add makes a row current again, and typing goes into it.
+            click("cmdAdd");
+            retype(0, "音乐会");
+            click("cmdSave");
+            QCOMPARE(m_db->rows(stored), left + QStringList{"音乐会"});
+        }
+    }
+
+    // A move away from the row begun by Add stores it: the Add is complete, and the window is back
+    // to viewing as after a save, the row moved to taking no typing.
+    void movingAfterAddEndsAdding_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("grid") << "grid";
+        QTest::newRow("arrow") << "arrow";
+    }
+    void movingAfterAddEndsAdding()
+    {
+        QFETCH(QString, way);
+        m_db->exec("INSERT INTO Card (ProgName) VALUES ('新闻'), ('电影')");
+        open("frmCard");
+        click("cmdAdd");
+        retype(0, "音乐会");
+        if (way == "grid") {
+            auto* grid = child<DataGrid>("dgCard");
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(0, 1)).center());
+        } else {
+            QTest::mouseClick(childOf<QToolButton>(child("Adodc1"), "navFirst"), Qt::LeftButton);
+        }
+        QCOMPARE(text(0), QStringLiteral("新闻"));
+        QCOMPARE(m_window->editingFlag()->state(), EditingFlag::State::Viewing);
+        QCOMPARE(enabled({"cmdAdd", "cmdDelete", "cmdEdit", "cmdSave", "cmdClose", "cboMedType"}),
+                 (QStringList{"cmdAdd", "cmdDelete", "cmdEdit", "cmdClose"}));
+        QTest::keyClicks(box(0), "x");
+        QCOMPARE(text(0), QStringLiteral("新闻"));
+        QVERIFY(!m_window->editingFlag()->hasUnsavedEntry());
+        m_window->close();
+        QCOMPARE(m_db->rows("SELECT ProgName FROM Card ORDER BY rowid"), (QStringList{"新闻", "电影", "音乐会"}));
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     void deleteAsksWithNoAsDefault_data()

@@ -329,14 +329,8 @@ void frmDiary::cmdDelete_Click()
     // With no current row there is nothing to delete and nothing to ask.
     if (!rs->hasCurrent())
         return;
-    if (!askYesNo(deleteQuestionText(), kTitleConfirm))
-        return;
-    if (!rs->deleteCurrent()) {
-        msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return;
-    }
-    emit Adodc1->rowDeleted();
-    rs->moveNext();
+    if (askYesNo(deleteQuestionText(), kTitleConfirm) && deleteCurrentRow(Adodc1))
+        rs->moveNext();
 }
 
 void frmDiary::cmdFind_Click()

@@ -249,9 +249,9 @@ void ReferenceWindow::deleteRow()
     if (msgBox(tr("确信要删除?"), MsgButtons::YesNo, MsgIcon::Question, QString(), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
-    if (!Adodc1->recordset()->deleteCurrent())
+    // With no row shown there is nothing to delete and nothing to report.
+    if (!Adodc1->recordset()->hasCurrent() || !deleteCurrentRow(Adodc1))
         return;
-    emit Adodc1->rowDeleted();
     for (FieldBinding* binding : m_form->bindings())
         binding->show();
     showRecordPosition(Adodc1);

@@ -72,14 +72,18 @@ void simpleDelete(DataControl* control)
         return;
     RecordSet* rs = control->recordset();
     // With no row shown there is nothing to delete and nothing to report.
-    if (!rs->hasCurrent())
-        return;
-    if (!rs->deleteCurrent()) {
+    if (rs->hasCurrent() && deleteCurrentRow(control))
+        rs->moveNext();
+}
+
+bool deleteCurrentRow(DataControl* control)
+{
+    if (!control->recordset()->deleteCurrent()) {
         msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return;
+        return false;
     }
     emit control->rowDeleted();
-    rs->moveNext();
+    return true;
 }
 
 bool resumeNewRow(DataControl* control)

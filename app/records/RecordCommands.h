@@ -20,6 +20,11 @@ void guardedDelete(DataControl* control, const QString& numberField = QStringLit
 // deleted and the next row becomes current. No renumbering.
 void simpleDelete(DataControl* control);
 
+// The delete itself, once the window has asked: deletes the current row and announces it
+// (rowDeleted); a delete the file refuses is reported (kNotDeletedText) and false is returned.
+// Where the window goes next is its own choice.
+bool deleteCurrentRow(DataControl* control);
+
 // While a window is adding, its Save belongs in the new row. A find or a delete can have dropped
 // that row (nothing was written into it yet); then a new row is begun again, so that Save never
 // writes over the row that became current. True when it had to be begun again.

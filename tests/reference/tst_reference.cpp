@@ -729,6 +729,26 @@ private slots:
         QTest::newRow("lottery") << "frmLottery" << true;
         QTest::newRow("programmes") << "frmCard" << false;
     }
+    // A delete the file refuses says so, whether the window moves on afterwards or not.
+    void refusedDeleteIsReported_data() { deleteAsksWithNoAsDefault_data(); }
+    void refusedDeleteIsReported()
+    {
+        QFETCH(QString, kind);
+        open(kind);
+        const QString table = m_window->desc().table;
+        const QString field = m_window->desc().boxes.first().field;
+        m_db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('一')").arg(table, field));
+        m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                       .arg(table));
+        child<DataControl>("Adodc1")->refresh();
+        m_boxes->answer(MsgAnswer::Yes);
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdDelete");
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), kNotDeletedText, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
+        QCOMPARE(m_db->rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table)), QStringList{"一"});
+    }
+
     void deleteAsksWithNoAsDefault()
     {
         QFETCH(QString, kind);

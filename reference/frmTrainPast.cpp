@@ -1,6 +1,7 @@
 #include "frmTrainPast.h"
 
 #include "AppState.h"
+#include "SqlDialect.h"
 
 frmTrainPast::frmTrainPast(QWidget* parent) : ReferenceWindow(declaration(), parent) {}
 
@@ -15,8 +16,7 @@ ReferenceDescription frmTrainPast::declaration()
     // A quote in the number is doubled, so it is looked for as typed.
     const QString service = appState().TrainNo;
     w.source = service.isEmpty() ? QStringLiteral("select * from TrainPast order by TrSeq")
-                                 : QStringLiteral("select * from TrainPast where TrSeq='") +
-                                       QString(service).replace(u'\'', "''") + QStringLiteral("'");
+                                 : QStringLiteral("select * from TrainPast where TrSeq=") + quoteSqlText(service);
     w.grid = QStringLiteral("dgTrainSche");
     w.boxes = {
         {"TrSeq", tr("车次:"), BoxRule().atMost(8)},

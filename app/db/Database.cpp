@@ -162,14 +162,6 @@ bool Database::integrityChecked()
     return whole;
 }
 
-bool Database::isReadOnly() const
-{
-    if (sqlite3_db_readonly(m_db->getHandle(), "main") == 1)
-        return true;
-    const QFileInfo file(m_path);
-    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
-}
-
 Database::~Database()
 {
     // A check still running reads through this connection: stop it before the connection goes.

@@ -41,10 +41,6 @@ public:
     // when it is still running. True when the file is whole (or was checked at open).
     bool integrityChecked();
 
-    // True when changes cannot be stored: the file, or the folder its journal goes to, is not
-    // writable.
-    bool isReadOnly() const;
-
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 

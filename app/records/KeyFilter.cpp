@@ -1,6 +1,7 @@
 #include "KeyFilter.h"
 
 #include "Messages.h"
+#include "TextCheck.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -33,15 +34,6 @@ const KeyRule Text{QString(), QStringLiteral("输入的内容含有控制字符,
 namespace {
 
 constexpr int kBackspace = 8;
-
-// Control characters have no place in a box's text; tab and line breaks do.
-bool isControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u == u'\t' || u == u'\n' || u == u'\r')
-        return false;
-    return u < 0x20 || (u >= 0x7f && u < 0xa0);
-}
 
 class KeySwallower : public QObject {
 public:
@@ -103,7 +95,7 @@ QString KeyFilter::insertedText(const QKeyEvent* key)
 bool KeyFilter::passes(const QString& inserted, const QString& result) const
 {
     for (const QChar c : inserted) {
-        if (isControl(c))
+        if (isControlCharacter(c))
             return false;
         if (!m_rule.allowed.isEmpty() && !m_rule.allowed.contains(c))
             return false;

@@ -147,7 +147,6 @@ private slots:
         QCOMPARE(db->scalar("SELECT count(*) FROM Unknown").toInt(), 1);
         QVERIFY(db->integrityChecked());
         QVERIFY(db->execute("INSERT INTO Diary (Weather) VALUES ('晴')"));
-        QVERIFY(!db->isReadOnly());
     }
 
     void folderWithTheFileNameIsReported()

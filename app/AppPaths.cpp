@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "PrivateFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,8 +26,8 @@ QString AppPaths::enterWorkingFolder()
         if (!writable(folder))
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    QDir().mkpath(folder);
-    QDir().mkpath(folder + QStringLiteral("/UseFile"));
+    PrivateFile::makeFolder(folder);
+    PrivateFile::makeFolder(folder + QStringLiteral("/UseFile"));
     QDir::setCurrent(folder);
     return QDir::currentPath();
 }

@@ -16,6 +16,8 @@
 #include "AltKeyGuard.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -105,6 +107,27 @@ bool Startup::prepareApplication()
     return true;
 }
 
+bool Startup::recoverMissingFile(const QString& path)
+{
+    const QString copy = Database::leftCopyToPutBack(path);
+    if (copy.isEmpty())
+        return true;
+    const auto text = [](const char* source) { return QCoreApplication::translate("Startup", source); };
+    const QString question =
+        text("数据文件 Quillbox.mdb 不见了，但同一文件夹中留有一份完好的副本：\n%1（%2）\n"
+             "它可能是上次备份或恢复中断时留下的。要把这份副本放回原处继续使用吗？\n\n"
+             "选“否”将退出程序，文件夹中的文件保持原样；如要从空的数据文件开始，请先将这些副本移走。")
+            .arg(QFileInfo(copy).fileName(),
+                 QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (msgBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitleQuestion) != MsgAnswer::Yes)
+        return false;
+    if (Database::putBack(copy, path))
+        return true;
+    msgBox(text("未能把副本放回原处，文件夹中的文件保持原样。\n请检查该文件夹的写入权限和剩余空间。"), MsgButtons::Ok,
+           MsgIcon::Stop, kTitleNotice);
+    return false;
+}
+
 bool Startup::checkWritable(const QString& path)
 {
     if (platform().canWrite(path))
@@ -121,6 +144,9 @@ int Startup::run(QApplication& app)
     // The log-in and the splash close before the main window shows; that is not the end.
     QApplication::setQuitOnLastWindowClosed(false);
     AppPaths::enterWorkingFolder();
+    // A missing file is never replaced by an empty one while a copy of the user's data lies beside it.
+    if (!recoverMissingFile(AppPaths::kDatabaseFile))
+        return 1;
 
     Database::OpenError error = Database::OpenError::None;
     // The whole file is read for damage while the log-in waits for the password.

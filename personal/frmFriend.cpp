@@ -12,6 +12,7 @@
 #include "Named.h"
 #include "PinyinName.h"
 #include "Platform.h"
+#include "PrivateFile.h"
 #include "RecordCommands.h"
 #include "RecordSet.h"
 #include "SqlDialect.h"
@@ -405,7 +406,7 @@ void frmFriend::cmdExport_Click()
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(VCard::write(cards)) < 0 || !file.commit()) {
+    if (!PrivateFile::openForWriting(file) || file.write(VCard::write(cards)) < 0 || !file.commit()) {
         msgBox(tr("名片文件“%1”未能写入,请检查后再试!").arg(QFileInfo(path).fileName()), MsgButtons::Ok, MsgIcon::Stop,
                kTitleNotice);
         return;

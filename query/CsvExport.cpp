@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 
+#include "PrivateFile.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
 
@@ -47,7 +48,7 @@ bool CsvExport::write(QIODevice& out, RecordSet& rows) const
 bool CsvExport::writeFile(const QString& path, RecordSet& rows) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!PrivateFile::openForWriting(file))
         return false;
     if (!write(file, rows)) {
         file.cancelWriting();

@@ -1,6 +1,7 @@
 #include "TextReport.h"
 
 #include "DisplayWidth.h"
+#include "PrivateFile.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
 
@@ -96,7 +97,7 @@ bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) 
 bool TextReport::writeFile(const QString& path, RecordSet& rows, const QDate& printDate) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!PrivateFile::openForWriting(file))
         return false;
     if (!write(file, rows, printDate)) {
         file.cancelWriting();

@@ -68,7 +68,7 @@ frmQuery::frmQuery(QWidget* parent) : QDialog(parent)
     lvwQuery->setLineWidth(1);
     cmdShow = namedButton(QStringLiteral("cmdShow"), tr("显示查询结果(&S)"), this);
     cmdReport = namedButton(QStringLiteral("cmdReport"), tr("报  表 (&R)"), this);
-    cmdCsv = namedButton(QStringLiteral("cmdCsv"), tr("导出CSV"), this);
+    cmdCsv = namedButton(QStringLiteral("cmdCsv"), tr("导出CSV(&E)"), this);
     cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&C)"), this);
     cmdShow->setEnabled(false);
     cmdReport->setEnabled(false);
@@ -274,7 +274,10 @@ void frmQuery::cmdCsv_Click()
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     const AppState& state = appState();
-    if (!CsvExport(state.ColCaptions.mid(0, state.ColCount)).writeFile(path, *Adodc->recordset()))
+    if (!CsvExport(state.ColCaptions.mid(0, state.ColCount)).writeFile(path, *Adodc->recordset())) {
         msgBox(tr("无法写入文件 %1,数据未导出.").arg(QDir::toNativeSeparators(path)), MsgButtons::Ok,
                MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    notice(tr("查询结果已导出到文件“%1”.").arg(QDir::toNativeSeparators(path)));
 }

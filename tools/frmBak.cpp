@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -54,6 +55,10 @@ frmBak::frmBak(QWidget* parent) : QDialog(parent)
     auto* options = new QVBoxLayout(Frame1);
     for (QRadioButton* option : {opnA, opnB, opnOther})
         options->addWidget(option);
+    lblTarget = named(new QLabel(Frame1), "lblTarget");
+    lblTarget->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblTarget->setMinimumWidth(fontMetrics().horizontalAdvance(QString(24, QChar(u'中'))));
+    options->addWidget(lblTarget);
 
     cmdOK = namedButton(QStringLiteral("cmdOK"), tr("确定(&T)"), this);
     cmdRestore = namedButton(QStringLiteral("cmdRestore"), tr("恢复(&R)..."), this);
@@ -72,9 +77,16 @@ frmBak::frmBak(QWidget* parent) : QDialog(parent)
     opnB->installEventFilter(this);
     refreshTips();
     opnOther->setToolTip(tr("选择一个文件夹,例如另一块硬盘或同步文件夹"));
+    showTarget();
 
-    connect(opnA, &QRadioButton::clicked, this, [this] { m_target = Target::DriveA; });
-    connect(opnB, &QRadioButton::clicked, this, [this] { m_target = Target::DriveB; });
+    connect(opnA, &QRadioButton::clicked, this, [this] {
+        m_target = Target::DriveA;
+        showTarget();
+    });
+    connect(opnB, &QRadioButton::clicked, this, [this] {
+        m_target = Target::DriveB;
+        showTarget();
+    });
     connect(opnOther, &QRadioButton::clicked, this, &frmBak::opnOther_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmBak::cmdOK_Click);
     connect(cmdRestore, &QPushButton::clicked, this, &frmBak::cmdRestore_Click);
@@ -92,6 +104,14 @@ void frmBak::refreshTips()
 {
     opnA->setToolTip(describeMedium(0));
     opnB->setToolTip(describeMedium(1));
+    showTarget();
+}
+
+void frmBak::showTarget()
+{
+    const QString folder = BackupDrive();
+    lblTarget->setText(folder.isEmpty() ? tr("备份位置：(未插入)")
+                                        : tr("备份位置：%1").arg(QDir::toNativeSeparators(folder)));
 }
 
 QString frmBak::BackupDrive() const
@@ -121,6 +141,7 @@ void frmBak::opnOther_Click()
         return;
     }
     m_target = Target::Other;
+    showTarget();
 }
 
 void frmBak::cmdOK_Click()
@@ -135,8 +156,16 @@ void frmBak::cmdOK_Click()
     refreshTips();
     const QString folder = BackupDrive();
     Database* db = Database::current();
-    if (folder.isEmpty() || !db ||
-        db->backupTo(QDir(folder).filePath(QFileInfo(db->path()).fileName())) != Database::CopyError::None) {
+    const Database::CopyError error = folder.isEmpty() || !db
+                                          ? Database::CopyError::CannotWrite
+                                          : db->backupTo(QDir(folder).filePath(QFileInfo(db->path()).fileName()));
+    if (error == Database::CopyError::SameFile) {
+        msgBox(tr("所选位置就是正在使用的数据文件所在的文件夹,备份会取代正在使用的数据文件.") + kLineBreak +
+                   tr("请选择另一个位置.数据未备份."),
+               MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    if (error != Database::CopyError::None) {
         msgBox(tr("软驱未准备好,或磁盘已满,或磁盘有写保护.") + QStringLiteral("\r\n") + tr("数据未备份."),
                MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
         return;
@@ -149,9 +178,13 @@ void frmBak::cmdRestore_Click()
     Database* db = Database::current();
     if (!db)
         return;
+    // The file dialog opens where the backups go.
     QString start = BackupDrive();
     if (start.isEmpty())
-        start = QDir::homePath();
+        start = m_otherFolder.isEmpty() ? QDir::homePath() : m_otherFolder;
+    const QString lastCopy = QDir(start).filePath(QFileInfo(db->path()).fileName());
+    if (QFileInfo(lastCopy).isFile())
+        start = lastCopy;
     const QString backup =
         platform().openFileName(this, tr("选择备份的数据文件"), tr("云笺百事数据文件 (*.mdb);;所有文件 (*)"), start);
     if (backup.isEmpty())
@@ -171,6 +204,7 @@ void frmBak::cmdRestore_Click()
         refuse(tr("所选文件由更新版本的云笺百事建立,本版本无法使用."));
         return;
     case Database::CopyError::Busy:
+    case Database::CopyError::SameFile:
         refuse(tr("所选文件正在使用中."));
         return;
     case Database::CopyError::Damaged:

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -28,11 +29,14 @@ protected:
 private:
     void opnOther_Click();
     void refreshTips();
+    // Shows under the options the folder the copy goes to now.
+    void showTarget();
 
     QGroupBox* Frame1;
     QRadioButton* opnA;
     QRadioButton* opnB;
     QRadioButton* opnOther;
+    QLabel* lblTarget;
     QPushButton* cmdOK;
     QPushButton* cmdRestore;
     QPushButton* cmdClose;

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DateText.h"
+#include "PrivateFile.h"
 #include "Schema.h"
 #include "SchemaBuilder.h"
 #include "SqlDialect.h"
@@ -53,6 +54,8 @@ bool createFile(const QString& path)
     QFile::remove(building);
     try {
         auto db = connect(building, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Private before the first byte is written; the journal takes the file's mode.
+        PrivateFile::restrict(building);
         SQLite::Transaction tx(*db);
         createSchema(*db);
         tx.commit();
@@ -102,6 +105,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         result = OpenError::CannotCreate;
         return nullptr;
     }
+    // A file made readable by others (by an earlier version, or a copy) is closed to them now.
+    PrivateFile::restrict(path);
     try {
         auto db = connect(path, SQLite::OPEN_READWRITE);
         // Reading the catalogue tells a foreign or damaged file and a file held by another copy.

@@ -79,6 +79,7 @@ public:
         TooNew,       // written by a later version of the program
         Busy,         // a unit of work is open on this connection
         CannotWrite,  // the target folder or file did not take the copy
+        SameFile,     // the target is the open file itself
     };
     // Called between the steps of a backup; writes made through this connection in it are
     // carried into the copy.
@@ -86,8 +87,9 @@ public:
 
     // Writes a consistent copy of the open file to `target` (a file path): built under a
     // temporary name in the target's folder, checked, then renamed into place. An earlier file at
-    // `target` is kept beside it under keptCopyPath(target). On any failure the target folder is
-    // as it was.
+    // `target` is kept beside it under keptCopyPath(target), and `target` names a whole file at
+    // every instant. Copies an interrupted backup left there go first. On any failure the target
+    // folder is as it was.
     CopyError backupTo(const QString& target, const CopyStep& step = {});
     // None when `path` is a file of ours that passes the integrity check.
     static CopyError checkFile(const QString& path);
@@ -98,6 +100,11 @@ public:
     // Where a file is kept when a newer copy takes its place: Quillbox-YYYYMMDD-HHMMSS.mdb in the
     // same folder, after the file's modification time, with -2, -3 ... when that name is taken.
     static QString keptCopyPath(const QString& path);
+    // When no file stands at `path`: the newest whole copy that a backup, a restore or an earlier
+    // version left beside it (a kept copy or a building file), or an empty text.
+    static QString leftCopyToPutBack(const QString& path);
+    // Copies `copy` to the missing `path`, checked before it takes the name; `copy` stays.
+    static bool putBack(const QString& copy, const QString& path);
 
     // The process-wide connection the windows use.
     static Database* current();

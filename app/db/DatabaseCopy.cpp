@@ -1,18 +1,24 @@
 // Backup and restore of the open database file: the Database members that copy the file whole.
 #include "Database.h"
 
+#include "PrivateFile.h"
 #include "Schema.h"
 #include "SchemaBuilder.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,10 +40,16 @@ QStringList tableNames(SQLite::Database& db)
     return names;
 }
 
+// The name a copy is built under in `folder` before it takes its final name.
+QString temporaryPattern(const QString& folder, const QString& name)
+{
+    return folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX");
+}
+
 // A new, empty file in `folder` that no other file is called by; empty when the folder takes none.
 QString newTemporaryFile(const QString& folder, const QString& name)
 {
-    QTemporaryFile file(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(temporaryPattern(folder, name));
     file.setAutoRemove(false);
     if (!file.open())
         return {};
@@ -50,18 +62,83 @@ void removeCopy(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// Copies that an interrupted backup or restore left in `folder` under their building names.
+QStringList leftBuildingFiles(const QString& folder, const QString& name)
+{
+    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(name)));
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : names)
+        if (pattern.match(entry).hasMatch())
+            found << QDir(folder).filePath(entry);
+    return found;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Makes the renames in `folder` survive a power cut.
+void syncFolder(const QString& folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
 // Writes `source` into `target` byte for byte and waits until the disk holds it.
 bool copyBytes(const QString& source, const QString& target)
 {
     QFile in(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFile::kMode))
         return false;
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
         if (out.write(block) != block.size())
             return false;
     return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+}
+
+// Gives the file at `path` a second name `kept`, leaving `path` in place: a hard link, or a copy
+// with the same modification time on media that have no links (FAT).
+bool keepAlso(const QString& path, const QString& kept)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) {
+        PrivateFile::restrict(kept);
+        return true;
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (!copyBytes(path, kept)) {
+        QFile::remove(kept);
+        return false;
+    }
+    QFile copy(kept);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(modified, QFileDevice::FileModificationTime);
+    return true;
+}
+
+// Puts the file `building` in place of `target` in one step; whatever stood there is kept as
+// `kept` first. At every instant `target` names a whole file.
+bool replaceKeeping(const QString& target, const QString& building, const QString& kept)
+{
+    if (!kept.isEmpty() && !keepAlso(target, kept))
+        return false;
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (!kept.isEmpty())
+            QFile::remove(kept);
+        return false;
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
 }
 
 } // namespace
@@ -115,8 +192,13 @@ Database::CopyError Database::backupTo(const QString& target, const CopyStep& st
     if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()))
         return CopyError::Busy;
     const QFileInfo targetInfo(target);
+    // Renaming a copy over the open file would take the file in use away from the program.
+    if (sameFile(target, m_path))
+        return CopyError::SameFile;
     if (!QFileInfo(targetInfo.absolutePath()).isDir() || (targetInfo.exists() && !targetInfo.isFile()))
         return CopyError::CannotWrite;
+    for (const QString& left : leftBuildingFiles(targetInfo.absolutePath(), targetInfo.fileName()))
+        removeCopy(left);
     const QString building = newTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName());
     if (building.isEmpty())
         return CopyError::CannotWrite;
@@ -149,17 +231,8 @@ Database::CopyError Database::backupTo(const QString& target, const CopyStep& st
         return CopyError::CannotWrite;
     }
 
-    QString kept;
-    if (targetInfo.exists()) {
-        kept = keptCopyPath(target);
-        if (!QFile::rename(target, kept))
-            return CopyError::CannotWrite;
-    }
-    if (!QFile::rename(building, target)) {
-        if (!kept.isEmpty())
-            QFile::rename(kept, target);
+    if (!replaceKeeping(target, building, targetInfo.exists() ? keptCopyPath(target) : QString()))
         return CopyError::CannotWrite;
-    }
     removeBuilding.dismiss();
     return CopyError::None;
 }
@@ -169,7 +242,7 @@ Database::CopyError Database::restoreFrom(const QString& backup, QString* keptAs
     // A statement still running (a record set being read) would keep the old file open.
     if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()) || sqlite3_next_stmt(handle(), nullptr))
         return CopyError::Busy;
-    if (QFileInfo(backup).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+    if (sameFile(backup, m_path))
         return CopyError::Busy;
     if (const CopyError error = checkFile(backup); error != CopyError::None)
         return error;
@@ -193,20 +266,15 @@ Database::CopyError Database::restoreFrom(const QString& backup, QString* keptAs
         if (again)
             m_db = std::move(again->m_db);
     };
-    if (!QFile::rename(m_path, kept)) {
-        reopenCurrent();
-        return CopyError::CannotWrite;
-    }
-    if (!QFile::rename(building, m_path)) {
-        QFile::rename(kept, m_path);
+    if (!replaceKeeping(m_path, building, kept)) {
         reopenCurrent();
         return CopyError::CannotWrite;
     }
     removeBuilding.dismiss();
     auto restored = Database::open(m_path);
     if (!restored) {
-        QFile::remove(m_path);
-        QFile::rename(kept, m_path);
+        // The kept file goes back under the name in one step.
+        std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(m_path).constData());
         reopenCurrent();
         return CopyError::CannotWrite;
     }
@@ -215,4 +283,45 @@ Database::CopyError Database::restoreFrom(const QString& backup, QString* keptAs
     if (keptAs)
         *keptAs = kept;
     return CopyError::None;
+}
+
+QString Database::leftCopyToPutBack(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return {};
+    const QFileInfo info(path);
+    const QRegularExpression dated(
+        QStringLiteral("^%1-\\d{8}-\\d{6}(-\\d+)?\\.%2$")
+            .arg(QRegularExpression::escape(info.completeBaseName()), QRegularExpression::escape(info.suffix())));
+    QStringList candidates = leftBuildingFiles(info.absolutePath(), info.fileName());
+    for (const QString& entry : QDir(info.absolutePath()).entryList(QDir::Files))
+        if (dated.match(entry).hasMatch())
+            candidates << info.dir().filePath(entry);
+    QString newest;
+    QDateTime newestTime;
+    for (const QString& candidate : candidates) {
+        const QDateTime modified = QFileInfo(candidate).lastModified();
+        if ((newest.isEmpty() || modified > newestTime) && checkFile(candidate) == CopyError::None) {
+            newest = candidate;
+            newestTime = modified;
+        }
+    }
+    return newest;
+}
+
+bool Database::putBack(const QString& copy, const QString& path)
+{
+    if (QFileInfo::exists(path) || checkFile(copy) != CopyError::None)
+        return false;
+    const QFileInfo info(path);
+    const QString building = newTemporaryFile(info.absolutePath(), info.fileName());
+    if (building.isEmpty())
+        return false;
+    // The copy itself stays where it is: putting it back loses nothing.
+    if (!copyBytes(copy, building) || checkFile(building) != CopyError::None ||
+        !replaceKeeping(path, building, QString())) {
+        removeCopy(building);
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "PdfTextRepair.h"
+#include "PrivateFile.h"
 #include "VbFormat.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -387,11 +389,18 @@ bool ReportDocument::print(QPrinter& printer) const
 
 bool ReportDocument::exportPdf(const QString& path) const
 {
-    QPdfWriter writer(path);
-    writer.setPageLayout(m_page);
-    writer.setTitle(m_layout.title());
-    writer.setCreator(QStringLiteral("云笺百事"));
-    if (!render(writer))
+    QSaveFile file(path);
+    if (!PrivateFile::openForWriting(file))
         return false;
-    return repairPdfTextMap(path, QFont(m_layout.fontFamily()));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(m_page);
+        writer.setTitle(m_layout.title());
+        writer.setCreator(QStringLiteral("云笺百事"));
+        if (!render(writer)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit() && repairPdfTextMap(path, QFont(m_layout.fontFamily()));
 }

@@ -47,7 +47,7 @@ ReportWindow::ReportWindow(ReportDocument document, QWidget* parent) : QDialog(p
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto* print = named(new QPushButton(tr("打印(&P)"), this), "cmdPrint");
-    auto* pdf = named(new QPushButton(tr("导出PDF"), this), "cmdExportPdf");
+    auto* pdf = named(new QPushButton(tr("导出PDF(&E)"), this), "cmdExportPdf");
     auto* first = named(new QPushButton(tr("首页"), this), "cmdFirst");
     auto* previous = named(new QPushButton(tr("上一页"), this), "cmdPrevious");
     auto* next = named(new QPushButton(tr("下一页"), this), "cmdNext");
@@ -159,7 +159,10 @@ void ReportWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (!m_document.exportPdf(path))
+    if (!m_document.exportPdf(path)) {
         msgBox(tr("文件“%1”无法写入,PDF 未能导出.").arg(QDir::toNativeSeparators(path)), MsgButtons::Ok,
                MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    notice(tr("报表已导出到文件“%1”.").arg(QDir::toNativeSeparators(path)));
 }

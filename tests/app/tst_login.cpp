@@ -73,6 +73,7 @@ private slots:
     void startupRefusesAFileItCannotUse_data();
     void startupRefusesAFileItCannotUse();
     void startupRefusesADamagedFileAfterTheLogIn();
+    void startupOffersTheCopyLeftBesideAMissingFile();
     void startupEndsWhenLogInIsGivenUp();
     void startupShowsSplashThenMain();
 
@@ -379,6 +380,48 @@ void tst_login::startupRefusesAFileItCannotUse()
     QB_COMPARE_BOX(messages.shown().at(0), message, "云笺百事", MsgButtons::Ok, MsgIcon::Stop);
     QCOMPARE(bytesOf(path), bytes);
     QCOMPARE(QFileInfo(path).isDir(), kind == "folder");
+}
+
+void tst_login::startupOffersTheCopyLeftBesideAMissingFile()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Quillbox.mdb"));
+    const QString copy = home.filePath(QStringLiteral("Quillbox-20030105-093000.mdb"));
+    {
+        auto db = Database::open(copy);
+        QVERIFY(db);
+        QVERIFY(db->execute(QStringLiteral("INSERT INTO Friend (Name) VALUES ('李明')")));
+    }
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2003, 1, 5), QTime(9, 30)), QFileDevice::FileModificationTime));
+    }
+    const QString question =
+        QStringLiteral("数据文件 Quillbox.mdb 不见了，但同一文件夹中留有一份完好的副本：\n"
+                       "Quillbox-20030105-093000.mdb（2003-01-05 09:30:00）\n"
+                       "它可能是上次备份或恢复中断时留下的。要把这份副本放回原处继续使用吗？\n\n"
+                       "选“否”将退出程序，文件夹中的文件保持原样；如要从空的数据文件开始，请先将这些副本移走。");
+
+    // No: the program ends and makes no empty file in its place.
+    ScriptedMessages messages;
+    messages.answer(MsgAnswer::No);
+    QStringList shown;
+    QCOMPARE(runStartupIn(home.path(), &shown), 1);
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(messages.shown().size(), 1);
+    QB_COMPARE_BOX(messages.shown().at(0), question, "询问信息", MsgButtons::YesNo, MsgIcon::Question);
+    QVERIFY(!QFileInfo::exists(path));
+
+    // Yes: the copy is put back under the name and stays where it was.
+    messages.answer(MsgAnswer::Yes);
+    QVERIFY(Startup::recoverMissingFile(path));
+    auto db = Database::open(path);
+    QVERIFY(db);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT Name FROM Friend")).toString(), QStringLiteral("李明"));
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(messages.shown().size(), 2);
+    QCOMPARE(messages.unexpected(), 0);
 }
 
 void tst_login::startupRefusesADamagedFileAfterTheLogIn()

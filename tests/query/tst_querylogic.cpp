@@ -381,6 +381,7 @@ private slots:
         const QString path = db.folder() + QStringLiteral("/TmpFile.prt");
         QVERIFY(report.writeFile(path, rows, QDate(2003, 1, 5)));
         QCOMPARE(readAll(path), readAll(QStringLiteral(QB_QUERY_DATA "/") + expected));
+        QCOMPARE(unixMode(path), 0600);
     }
 
     // --- the banded report's columns ---

@@ -686,6 +686,7 @@ private slots:
             QVERIFY(item.border);
         // The same report as PDF.
         m_platform->saveAnswer = m_db->folder() + QStringLiteral("/report.pdf");
+        m_boxes->answer(MsgAnswer::Ok);
         click(childOf(report, QStringLiteral("cmdExportPdf")));
         QFile pdf(m_platform->saveAnswer);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -747,10 +748,15 @@ private slots:
         queryFriends();
         click(q("cmdShow"));
         QVERIFY(q("cmdCsv")->isEnabled());
-        QCOMPARE(q<QPushButton>("cmdCsv")->text(), QStringLiteral("导出CSV"));
+        QCOMPARE(q<QPushButton>("cmdCsv")->text(), QStringLiteral("导出CSV(&E)"));
         m_platform->saveAnswer = m_db->folder() + QStringLiteral("/friends");
+        m_boxes->clear();
+        m_boxes->answer(MsgAnswer::Ok);
         click(q("cmdCsv"));
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "查询结果已导出到文件“" + m_db->folder() + "/friends.csv”.", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Information);
         QFile file(m_db->folder() + QStringLiteral("/friends.csv"));
+        QCOMPARE(unixMode(file.fileName()), 0600);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
                  QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名,性别\r\n王小明,男\r\nO'Brien,男\r\n").toUtf8());

@@ -249,6 +249,7 @@ void TestFixedReports::friendReportAsPdf()
     FakePlatform desktop;
     QTemporaryDir dir;
     desktop.saveAnswer = dir.filePath(QStringLiteral("通讯录.pdf"));
+    messages.answer(MsgAnswer::Ok);
     db.exec(QStringLiteral("insert into Friend (No, Name, Birthday, HomeAddr, OfficeTele, Mobile) values "
                            "(1, '李四', '1970-02-08', '上海市南京路100号', '021-6666', '13800000000')"));
     QWidget* window = WindowHost::instance().show(QStringLiteral("rptFriend"));
@@ -260,7 +261,7 @@ void TestFixedReports::friendReportAsPdf()
     for (const char* expected : {"通讯录", "报表日期:(2003-01-05)", "姓名", "出生日期", "住址", "邮编", "电话", "寻呼",
                                  "手机", "李四", "1970-02-08", "上海市南京路100号", "021-6666", "第1页,", "共1页"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
-    QCOMPARE(messages.shown().size(), 0);
+    QCOMPARE(messages.texts(), QStringList{"报表已导出到文件“" + desktop.saveAnswer + "”."});
 }
 
 QTEST_MAIN(TestFixedReports)

@@ -369,7 +369,11 @@ void TestReports::exportsPdfWithChineseText()
           QStringLiteral("人30"), QStringLiteral("2003-01-05"), QStringLiteral("共2")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from:\n") + text));
     QCOMPARE(text.count(u'\f'), 2); // two pages
-    QCOMPARE(messages.shown().size(), 0);
+    QCOMPARE(messages.shown().size(), 1);
+    QB_COMPARE_BOX(messages.shown().at(0), "报表已导出到文件“" + dir.filePath(QStringLiteral("清单.pdf")) + "”.",
+                   "提示信息", MsgButtons::Ok, MsgIcon::Information);
+    // The report holds the user's data: nobody else may read it.
+    QCOMPARE(unixMode(dir.filePath(QStringLiteral("清单.pdf"))), 0600);
 }
 
 void TestReports::exportCancelledWritesNothing()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/stat.h>
 
 TempDatabase::TempDatabase()
 {
@@ -170,9 +171,10 @@ QString FakePlatform::saveFileName(QWidget*, const QString&, const QString& sugg
     return saveAnswer;
 }
 
-QString FakePlatform::openFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString FakePlatform::openFileName(QWidget*, const QString& title, const QString&, const QString& start)
 {
     openRequests << title;
+    openStarts << start;
     return openAnswer;
 }
 
@@ -180,6 +182,12 @@ QString FakePlatform::existingFolder(QWidget*, const QString& title, const QStri
 {
     folderRequests << title;
     return folderAnswer;
+}
+
+int unixMode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 void typeText(QWidget* widget, const QString& text)

@@ -110,11 +110,15 @@ public:
     QStringList saveRequests;   // the suggested names saveFileName() was asked with
     QString openAnswer;         // what openFileName() answers (empty: cancelled)
     QStringList openRequests;   // the titles openFileName() was asked with
+    QStringList openStarts;     // where openFileName() was asked to start
     QString folderAnswer;       // what existingFolder() answers (empty: cancelled)
     QStringList folderRequests; // the titles existingFolder() was asked with
     QString userName = QStringLiteral("tester");
     QString sysInfo;
 };
+
+// The permission bits of a file (0600: the user alone reads and writes it); -1 when it is missing.
+int unixMode(const QString& path);
 
 // A window's control by name; a missing control ends the test at once with its name.
 template <typename T = QWidget> T* childOf(QWidget* window, const QString& name)

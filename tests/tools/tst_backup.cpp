@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +89,31 @@ void setModified(const QString& path, const QDateTime& when)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Runs `work` in a child process and kills it hard after `delayMs`; the child never returns.
+void killDuring(int delayMs, const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    QVERIFY(child > 0);
+    QThread::msleep(delayMs);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// True when the file at `path` opens as ours and passes the full check (a journal left by the
+// kill is played back first, as the next start would).
+bool opensWhole(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    auto db = Database::open(path);
+    return db && db->integrityChecked();
 }
 
 } // namespace
@@ -243,6 +273,163 @@ private slots:
         QCOMPARE(bytesOf(folder + "/Quillbox.mdb"), earlier);
         QCOMPARE(entries(folder), QStringList{"Quillbox.mdb"});
         QCOMPARE(entries(medium("usb2")), QStringList());
+    }
+
+    // A copy renamed over the open file would take it away from the program: refused, whether the
+    // target names the file by its own path or through a second link in another folder.
+    void backupOverTheOpenFileIsRefused()
+    {
+        fill(5);
+        const QByteArray before = bytesOf(m_db->path());
+        const QStringList folder = entries(m_db->folder());
+        QCOMPARE(db().backupTo(m_db->path()), Database::CopyError::SameFile);
+        QCOMPARE(db().backupTo(m_db->folder() + "/./Quillbox.mdb"), Database::CopyError::SameFile);
+        QVERIFY(::link(QFile::encodeName(m_db->path()).constData(),
+                       QFile::encodeName(medium("usb1/Quillbox.mdb")).constData()) == 0);
+        QCOMPARE(db().backupTo(medium("usb1/Quillbox.mdb")), Database::CopyError::SameFile);
+        QCOMPARE(entries(medium("usb1")), QStringList{"Quillbox.mdb"});
+        QCOMPARE(entries(m_db->folder()), folder);
+        QCOMPARE(bytesOf(m_db->path()), before);
+        m_db->exec("INSERT INTO Friend (Name) VALUES ('李明')");
+        QCOMPARE(m_db->rows("SELECT Name FROM Friend"), QStringList{"李明"});
+    }
+
+    void windowRefusesTheDataFolder()
+    {
+        auto window = openWindow();
+        m_platform->folderAnswer = m_db->folder();
+        click(window.get(), "opnOther");
+        QCOMPARE(childOf<QLabel>(window.get(), "lblTarget")->text(),
+                 "备份位置：" + QDir::toNativeSeparators(m_db->folder()));
+        m_boxes->answer(MsgAnswer::Yes);
+        m_boxes->answer(MsgAnswer::Ok);
+        click(window.get(), "cmdOK");
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1),
+                       "所选位置就是正在使用的数据文件所在的文件夹,备份会取代正在使用的数据文件.\n\n\r"
+                       "请选择另一个位置.数据未备份.",
+                       "提示信息", MsgButtons::Ok, MsgIcon::Exclamation);
+        QCOMPARE(entries(m_db->folder()), QStringList{"Quillbox.mdb"});
+    }
+
+    // The window shows where the copy goes, and the restore dialog opens there.
+    void windowShowsTheTargetAndRestoresFromIt()
+    {
+        fill(3);
+        QCOMPARE(db().backupTo(medium("disk/Quillbox.mdb")), Database::CopyError::None);
+        auto window = openWindow();
+        auto* target = childOf<QLabel>(window.get(), "lblTarget");
+        QCOMPARE(target->text(), "备份位置：" + QDir::toNativeSeparators(medium("usb1")));
+        click(window.get(), "opnB");
+        QCOMPARE(target->text(), "备份位置：" + QDir::toNativeSeparators(medium("usb2")));
+        m_platform->folderAnswer = medium("disk");
+        click(window.get(), "opnOther");
+        QCOMPARE(target->text(), "备份位置：" + QDir::toNativeSeparators(medium("disk")));
+        click(window.get(), "cmdRestore");
+        QCOMPARE(m_platform->openStarts, QStringList{medium("disk/Quillbox.mdb")});
+    }
+
+    // Building files of a killed backup are ours: the next backup removes them, and only them.
+    void leftoversOfAKilledBackupGo()
+    {
+        fill(5);
+        for (const char* name : {".Quillbox.mdb.aB3dE9", ".Quillbox.mdb.aB3dE9-journal", ".Quillbox.mdb.Zz0001",
+                                 ".Quillbox.mdb.notours", "Quillbox.mdb.aB3dE9", "其他.txt"})
+            writeBytes(medium("usb1/") + QString::fromUtf8(name), "x");
+        QCOMPARE(db().backupTo(medium("usb1/Quillbox.mdb")), Database::CopyError::None);
+        QCOMPARE(entries(medium("usb1")),
+                 (QStringList{".Quillbox.mdb.notours", "Quillbox.mdb", "Quillbox.mdb.aB3dE9", "其他.txt"}));
+    }
+
+    // Hard kills at random moments of backups over an earlier backup, and of restores: the name
+    // holds a whole file after every one of them.
+    void killsLeaveAWholeFileUnderTheName_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void killsLeaveAWholeFileUnderTheName()
+    {
+        QFETCH(bool, restore);
+        fill(3000);
+        QTemporaryDir home;
+        const QString source = home.filePath("Quillbox.mdb");
+        QCOMPARE(db().backupTo(source), Database::CopyError::None);
+        const QString target = medium("usb1/Quillbox.mdb");
+        QCOMPARE(db().backupTo(target), Database::CopyError::None);
+        const QString watched = restore ? source : target;
+        qsizetype files = 0;
+        for (int round = 0; round < 24; ++round) {
+            killDuring(QRandomGenerator::global()->bounded(2, 60), [&] {
+                auto copy = Database::open(source);
+                while (copy) {
+                    if (restore)
+                        copy->restoreFrom(target);
+                    else
+                        copy->backupTo(target);
+                }
+            });
+            QVERIFY2(opensWhole(watched), qPrintable(QStringLiteral("after kill %1").arg(round)));
+            files = entries(QFileInfo(watched).absolutePath()).size();
+        }
+        // Each finished copy leaves the file it replaced under a dated name.
+        QVERIFY2(files > 4, "some copies should have finished before a kill");
+    }
+
+    // Everything the copies write is the user's alone, and the data file is made so at open.
+    void copiesArePrivate()
+    {
+        fill(5);
+        QVERIFY(QFile::setPermissions(m_db->path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(db().backupTo(medium("usb1/Quillbox.mdb")), Database::CopyError::None);
+        QCOMPARE(unixMode(medium("usb1/Quillbox.mdb")), 0600);
+        QVERIFY(QFile::setPermissions(medium("usb1/Quillbox.mdb"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        setModified(medium("usb1/Quillbox.mdb"), kBackupTime);
+        QCOMPARE(db().backupTo(medium("usb1/Quillbox.mdb")), Database::CopyError::None);
+        QCOMPARE(unixMode(medium("usb1/Quillbox-20030105-093000.mdb")), 0600);
+        QCOMPARE(unixMode(medium("usb1/Quillbox.mdb")), 0600);
+
+        QString kept;
+        QCOMPARE(db().restoreFrom(medium("usb1/Quillbox.mdb"), &kept), Database::CopyError::None);
+        QCOMPARE(unixMode(m_db->path()), 0600);
+        QCOMPARE(unixMode(kept), 0600);
+
+        QTemporaryDir home;
+        const QString path = home.filePath("Quillbox.mdb");
+        QVERIFY(Database::open(path));
+        QCOMPARE(unixMode(path), 0600);
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(Database::open(path));
+        QCOMPARE(unixMode(path), 0600);
+    }
+
+    // A missing data file with copies beside it: the newest whole copy is offered, never an
+    // empty file made.
+    void missingFileFindsTheNewestWholeCopy()
+    {
+        fill(5);
+        QTemporaryDir home;
+        const QString path = home.filePath("Quillbox.mdb");
+        QCOMPARE(Database::leftCopyToPutBack(path), QString());
+        QCOMPARE(db().backupTo(home.filePath("Quillbox-20030101-080000.mdb")), Database::CopyError::None);
+        setModified(home.filePath("Quillbox-20030101-080000.mdb"), kBackupTime.addDays(-4));
+        m_db->exec("DELETE FROM Diary WHERE rowid = 1");
+        QCOMPARE(db().backupTo(home.filePath(".Quillbox.mdb.k2Lx9Q")), Database::CopyError::None);
+        setModified(home.filePath(".Quillbox.mdb.k2Lx9Q"), kBackupTime);
+        writeBytes(home.filePath(".Quillbox.mdb.zzzzzz"), "cut short");
+        writeBytes(home.filePath("Quillbox-20040101-080000.mdb"), "cut short");
+        QCOMPARE(Database::leftCopyToPutBack(path), home.filePath(".Quillbox.mdb.k2Lx9Q"));
+
+        QVERIFY(Database::putBack(home.filePath(".Quillbox.mdb.k2Lx9Q"), path));
+        QCOMPARE(contents(path), contents(db()));
+        QCOMPARE(unixMode(path), 0600);
+        QVERIFY(QFileInfo::exists(home.filePath(".Quillbox.mdb.k2Lx9Q")));
+        QCOMPARE(Database::leftCopyToPutBack(path), QString());
+        QVERIFY(!Database::putBack(home.filePath("Quillbox-20030101-080000.mdb"), path));
     }
 
     void windowBacksUpToTheSecondMedium()

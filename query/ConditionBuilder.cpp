@@ -1,17 +1,27 @@
 #include "ConditionBuilder.h"
 
+#include "DataDictionary.h"
 #include "DateText.h"
 #include "SqlDialect.h"
+#include "TextCheck.h"
+
+#include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
 const QString kNewLine = QStringLiteral("\r\n");
 
+// A finite number written in digits: "inf", "nan" and "1e999" are no numbers a field holds.
 bool isNumberText(const QString& text)
 {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        return false;
     bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
+    const double value = trimmed.toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 // A value for a containing search: % and _ typed by the user are plain characters.
@@ -65,6 +75,10 @@ ConditionBuilder::Problem ConditionBuilder::check(const QString& caption, const 
         return Problem::NoValue;
     if (caption.trimmed().isEmpty())
         return Problem::NoField;
+    if (hasControlCharacters(value))
+        return Problem::ControlCharacter;
+    if (value.size() > kMaxValueLength)
+        return Problem::TooLong;
     if (isDateType(type) && !parseDateText(value.trimmed()))
         return Problem::BadDate;
     if (isNumberType(type) && !isNumberText(value))
@@ -102,7 +116,7 @@ void ConditionBuilder::clear()
 
 QString ConditionBuilder::conditionSql(const QueryCondition& condition)
 {
-    const QString& f = condition.field;
+    const QString f = DataDictionary::quoted(condition.field);
     const QString s = sqlOperator(condition.operatorItem);
     const QString& v = condition.value;
     if (isDateType(condition.type))
@@ -145,9 +159,13 @@ QString ConditionBuilder::wherePart() const
 QString ConditionBuilder::selectSql(const QString& table, const QStringList& fields, const QString& where,
                                     const QString& orderField, bool descending)
 {
-    QString sql = QStringLiteral("Select ") + fields.join(u',') + QStringLiteral(" From ") + table + where;
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << DataDictionary::quoted(field);
+    QString sql = QStringLiteral("Select ") + columns.join(u',') + QStringLiteral(" From ") +
+                  DataDictionary::quoted(table) + where;
     if (!orderField.isEmpty()) {
-        sql += QStringLiteral(" Order By ") + orderField;
+        sql += QStringLiteral(" Order By ") + DataDictionary::quoted(orderField);
         if (descending)
             sql += QStringLiteral(" Desc ");
     }

@@ -25,7 +25,10 @@ struct QueryCondition {
 // a Or b And c gives (a  Or b ) And (c ).
 class ConditionBuilder {
 public:
-    enum class Problem { None, NoValue, NoField, BadDate, NotNumber };
+    enum class Problem { None, NoValue, NoField, BadDate, NotNumber, ControlCharacter, TooLong };
+
+    // The longest value a condition takes: far more than any field to compare with holds.
+    static constexpr int kMaxValueLength = 255;
 
     // The operator list in order, and the SQL each item stands for ("" for any other text).
     static const QStringList& operatorItems();
@@ -35,8 +38,9 @@ public:
     static bool isNumberType(const QString& type);
     static bool isTextType(const QString& type);
 
-    // The checks a condition passes before it is added, in order: a value, a field, a date for
-    // a date field, a number for a number field.
+    // The checks a condition passes before it is added, in order: a value, a field, no control
+    // character (a NUL would end the statement early), at most kMaxValueLength characters, a date
+    // for a date field, a finite number for a number field.
     static Problem check(const QString& caption, const QString& value, const QString& type);
 
     // Appends a condition, joined by the connective chosen since the last one.
@@ -52,12 +56,12 @@ public:
     // each And, " 或者 " before each Or.
     QString criteriaText() const { return m_criteria; }
 
-    // One condition in SQL: D >= #2003-01-01#, N > 100, Name = 'O''Brien', Memo  Like  '%x%'.
+    // One condition in SQL: [D] >= #2003-01-01#, [N] > 100, [Name] = 'O''Brien', [Memo]  Like  '%x%'.
     static QString conditionSql(const QueryCondition& condition);
     // " Where (...) And (...)", or empty without conditions.
     QString wherePart() const;
 
-    // "Select a,b From T" with the where part and " Order By f" (" Desc " when descending).
+    // "Select [a],[b] From [T]" with the where part and " Order By [f]" (" Desc " when descending).
     static QString selectSql(const QString& table, const QStringList& fields, const QString& where,
                              const QString& orderField, bool descending);
 

@@ -1,7 +1,10 @@
 #include "DataDictionary.h"
 
+#include "Database.h"
 #include "RecordSet.h"
 #include "SqlDialect.h"
+
+#include <algorithm>
 
 QString DataDictionary::tablesSql()
 {
@@ -73,6 +76,41 @@ QString DataDictionary::captionOf(RecordSet& wholeDictionary, const QString& nam
             return wholeDictionary.valueAt(i, captionField).toString().trimmed();
     }
     return QString();
+}
+
+QVector<DictionaryEntry> DataDictionary::usableTables(Database& db, const QVector<DictionaryEntry>& tables)
+{
+    QVector<DictionaryEntry> usable;
+    for (DictionaryEntry entry : tables) {
+        if (entry.name.contains(u']') || db.columnNames(entry.name).isEmpty())
+            continue;
+        usable << entry;
+    }
+    return usable;
+}
+
+QVector<DictionaryEntry> DataDictionary::usableFields(Database& db, const QString& table,
+                                                      const QVector<DictionaryEntry>& fields)
+{
+    const QStringList columns = db.columnNames(table);
+    QVector<DictionaryEntry> usable;
+    for (DictionaryEntry entry : fields) {
+        const QString column = splitName(entry.name, true);
+        const auto found = std::find_if(columns.cbegin(), columns.cend(), [&](const QString& name) {
+            return name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (found == columns.cend() || found->contains(u']') ||
+            splitName(entry.name, false).compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        entry.name = table + u'.' + *found;
+        usable << entry;
+    }
+    return usable;
+}
+
+QString DataDictionary::quoted(const QString& name)
+{
+    return u'[' + name + u']';
 }
 
 QString DataDictionary::splitName(const QString& name, bool after)

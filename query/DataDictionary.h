@@ -32,6 +32,15 @@ public:
     static QString captionOf(Database& db, const QString& name);
     static QString captionOf(RecordSet& wholeDictionary, const QString& name);
 
+    // The entries whose names the file has: tables of the file, and fields that are columns of
+    // `table`, named as the file spells them. A dictionary from another file, or edited by hand,
+    // can name anything; only these names go into a statement.
+    static QVector<DictionaryEntry> usableTables(Database& db, const QVector<DictionaryEntry>& tables);
+    static QVector<DictionaryEntry> usableFields(Database& db, const QString& table,
+                                                 const QVector<DictionaryEntry>& fields);
+    // A table or field name as it goes into a statement: [Name].
+    static QString quoted(const QString& name);
+
     // "Diary.Date": with after, the part after the first "." (Date); else the part before (Diary).
     static QString splitName(const QString& name, bool after);
 };

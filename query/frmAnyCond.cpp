@@ -4,6 +4,7 @@
 #include "ControlMakers.h"
 #include "DataControl.h"
 #include "Database.h"
+#include "KeyFilter.h"
 #include "Messages.h"
 #include "Named.h"
 #include "RecordSet.h"
@@ -24,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kBackspace = 8;
 
 void warn(const QString& text)
 {
@@ -50,7 +49,8 @@ frmAnyCond::frmAnyCond(QWidget* parent) : QDialog(parent)
     Adodc->setCommandType(DataControl::CmdText);
     Adodc->setRecordSource(DataDictionary::fieldsSql(state.QueryTable));
     Adodc->refresh();
-    m_fields = FieldList(DataDictionary::entries(*Adodc->recordset()));
+    m_fields = FieldList(DataDictionary::usableFields(*Database::current(), state.QueryTable,
+                                                      DataDictionary::entries(*Adodc->recordset())));
     const QStringList captions = m_fields.captions();
     lstAll->addItems(captions);
     cboField->addItems(captions);
@@ -173,8 +173,8 @@ void frmAnyCond::buildControls()
     connect(cmdApp, &QPushButton::clicked, this, &frmAnyCond::cmdApp_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 
-    cboValue->installEventFilter(this);
-    cboValue->lineEdit()->installEventFilter(this);
+    m_valueFilter = installKeyFilter(cboValue, KeyRules::Text, true);
+    connect(cboField, &QComboBox::currentTextChanged, this, &frmAnyCond::judgeValuesByField);
 }
 
 void frmAnyCond::showPage(int page)
@@ -258,58 +258,31 @@ void frmAnyCond::cmdDown_Click()
 void frmAnyCond::fieldChosen()
 {
     cboValue->clear();
-    // Dates and numbers are typed as keys, which the filter sees; Chinese text only for text.
-    const QString type = m_fields.fieldType(cboField->currentText());
-    const bool filtered = ConditionBuilder::isDateType(type) || ConditionBuilder::isNumberType(type);
-    cboValue->setAttribute(Qt::WA_InputMethodEnabled, !filtered);
-    cboValue->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, !filtered);
 }
 
-bool frmAnyCond::acceptValueKeys(const QString& typed)
+void frmAnyCond::judgeValuesByField()
 {
+    // Typed keys, pastes and drops alike; Chinese text only for text fields.
     const QString type = m_fields.fieldType(cboField->currentText());
-    QString allowed;
-    QString message;
-    if (ConditionBuilder::isDateType(type)) {
-        allowed = QStringLiteral("0123456789-");
-        message = tr("请输入正确的日期字符.");
-    } else if (ConditionBuilder::isNumberType(type)) {
-        allowed = QStringLiteral("0123456789.");
-        message = tr("请输入正确的数值字符.");
-    } else {
-        return true;
-    }
-    for (const QChar c : typed) {
-        if (c.unicode() != kBackspace && !allowed.contains(c)) {
-            warn(message);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool frmAnyCond::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == cboValue || watched == cboValue->lineEdit()) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool typesSomething = !text.isEmpty() &&
-                                    (text.at(0).unicode() >= 0x20 || text.at(0).unicode() == kBackspace) &&
-                                    text.at(0).unicode() != 0x7f;
-        if (typesSomething && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return !acceptValueKeys(text);
-    }
-    return QDialog::eventFilter(watched, event);
+    if (ConditionBuilder::isDateType(type))
+        m_valueFilter->setRule(
+            {QStringLiteral("0123456789-"), tr("请输入正确的日期字符."), false, MsgIcon::Exclamation});
+    else if (ConditionBuilder::isNumberType(type))
+        m_valueFilter->setRule(
+            {QStringLiteral("0123456789."), tr("请输入正确的数值字符."), false, MsgIcon::Exclamation});
+    else
+        m_valueFilter->setRule(KeyRules::Text);
 }
 
 void frmAnyCond::cmdGetValues_Click()
 {
     cboValue->clear();
     const QString name = m_fields.enName(cboField->currentText());
-    const QString field = DataDictionary::splitName(name, true);
+    const QString field = DataDictionary::quoted(DataDictionary::splitName(name, true));
     adoT->setCommandType(DataControl::CmdText);
     adoT->setRecordSource(QStringLiteral(" select distinct ") + field + QStringLiteral(" from ") +
-                          DataDictionary::splitName(name, false) + QStringLiteral(" order by ") + field);
+                          DataDictionary::quoted(DataDictionary::splitName(name, false)) +
+                          QStringLiteral(" order by ") + field);
     if (name.isEmpty() || !adoT->refresh()) {
         cboValue->setEditText(QString());
         return;
@@ -348,6 +321,14 @@ void frmAnyCond::cmdCond_Click()
         return;
     case ConditionBuilder::Problem::NotNumber:
         warn(tr("请输入数值."));
+        cboValue->setFocus();
+        return;
+    case ConditionBuilder::Problem::ControlCharacter:
+        warn(tr("值中含有控制字符,不能接受!"));
+        cboValue->setFocus();
+        return;
+    case ConditionBuilder::Problem::TooLong:
+        warn(tr("值太长,最多只能有%1个字符.").arg(ConditionBuilder::kMaxValueLength));
         cboValue->setFocus();
         return;
     case ConditionBuilder::Problem::None:

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class DataControl;
+class KeyFilter;
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -38,15 +39,12 @@ public:
 
     const ConditionBuilder& conditions() const { return m_conditions; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void showPage(int page);
     void joinWith(Connective connective);
     void fieldChosen();
-    bool acceptValueKeys(const QString& typed);
+    void judgeValuesByField();
     static void moveItem(QListWidget* from, QListWidget* to);
 
     FieldList m_fields;
@@ -64,6 +62,7 @@ private:
     QComboBox* cboField;
     QComboBox* cboOperator;
     QComboBox* cboValue;
+    KeyFilter* m_valueFilter;
     QPushButton* cmdGetValues;
     QPushButton* cmdCond;
     QPushButton* cmdAnd;

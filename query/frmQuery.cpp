@@ -6,6 +6,7 @@
 #include "CsvExport.h"
 #include "DataControl.h"
 #include "DataDictionary.h"
+#include "Database.h"
 #include "Messages.h"
 #include "Named.h"
 #include "Platform.h"
@@ -119,7 +120,9 @@ void frmQuery::FillTableTree()
     auto* root = new QTreeWidgetItem(tvwTable, {tr("查询总览")});
     root->setData(0, kKeyRole, kRootKey);
     QTreeWidgetItem* last = root;
-    for (const DictionaryEntry& table : DataDictionary::entries(*Adodc->recordset())) {
+    const auto tables =
+        DataDictionary::usableTables(*Database::current(), DataDictionary::entries(*Adodc->recordset()));
+    for (const DictionaryEntry& table : tables) {
         last = new QTreeWidgetItem(root, {table.caption});
         last->setData(0, kKeyRole, table.name);
     }
@@ -190,12 +193,34 @@ void frmQuery::GenHead()
         lvwQuery->header()->resizeSection(i, widths.at(i));
 }
 
-void frmQuery::cmdShow_Click()
+bool frmQuery::runQuery()
 {
+    const QString shown = Adodc->recordset()->isOpen() ? Adodc->recordSource() : QString();
     Adodc->setCommandType(DataControl::CmdText);
     Adodc->setRecordSource(appState().QuerySql);
-    Adodc->refresh();
+    if (!Adodc->refresh()) {
+        // An error is no empty result: the list keeps the rows it showed.
+        Adodc->setRecordSource(shown);
+        if (shown.isEmpty())
+            Adodc->recordset()->close();
+        else
+            Adodc->refresh();
+        msgBox(tr("查询未能执行,请检查查询条件或数据字典后再试."), MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+        return false;
+    }
     GenHead();
+    return true;
+}
+
+bool frmQuery::showsAppliedQuery() const
+{
+    return Adodc->recordset()->isOpen() && Adodc->recordSource() == appState().QuerySql;
+}
+
+void frmQuery::cmdShow_Click()
+{
+    if (!runQuery())
+        return;
     if (Adodc->recordset()->recordCount() == 0)
         msgBox(tr("无符合条件的数据."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
     cmdReport->setEnabled(true);
@@ -209,6 +234,9 @@ QString frmQuery::textFilePath()
 
 void frmQuery::cmdReport_Click()
 {
+    // The output holds the rows of the conditions applied last, with their captions.
+    if (!showsAppliedQuery() && !runQuery())
+        return;
     if (msgBox(tr("是否打印到文本文件？若选择“是”，将打印到文本文件；若选择“否”，将打印到标准表格."), MsgButtons::YesNo,
                MsgIcon::Question) != MsgAnswer::Yes) {
         TableLines = msgBox(tr("是否需要表格线?"), MsgButtons::YesNo, MsgIcon::Question, QString(),
@@ -269,7 +297,7 @@ void frmQuery::cmdCsv_Click()
     const QString suggested = QDir::home().filePath(TableCaption.isEmpty() ? tr("查询结果") + QStringLiteral(".csv")
                                                                            : TableCaption + QStringLiteral(".csv"));
     QString path = platform().saveFileName(this, tr("导出CSV"), suggested, tr("CSV 文件 (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || (!showsAppliedQuery() && !runQuery()))
         return;
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");

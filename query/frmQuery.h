@@ -40,6 +40,10 @@ protected:
 private:
     void FillTableTree();
     void GenHead();
+    // Runs the query applied last into the list; on an engine error says so, keeps the list as it
+    // was and gives false.
+    bool runQuery();
+    bool showsAppliedQuery() const;
     void writeTextFile();
     void ShowTableReport();
 

@@ -267,6 +267,23 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, bool t
     }
 }
 
+QStringList Database::columnNames(const QString& table)
+{
+    QStringList names;
+    try {
+        refuseControlCharacters(table);
+        // Tables only: a view or a table-valued function is no table the windows may name.
+        SQLite::Statement statement(*m_db, "SELECT p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                           "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE ORDER BY p.cid");
+        statement.bind(1, table.toStdString());
+        while (statement.executeStep())
+            names << QString::fromStdString(statement.getColumn(0).getString());
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
 Database::Transaction::Transaction(Database& db) : m_db(db)
 {
     m_name = QStringLiteral("qb%1").arg(++m_db.m_savepointDepth);

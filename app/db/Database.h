@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     bool execute(const QString& sql, const QVariantList& params = {}, QString* error = nullptr, bool translate = true);
     // The first column of the first row of a query, or a null value.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
+    // The columns of a table of the file as the file spells them; empty when it has no such table.
+    QStringList columnNames(const QString& table);
     // Rows inserted, updated or deleted through this connection since it opened, triggers
     // included. The file is held exclusively, so while the count stands still nothing in it has
     // changed.

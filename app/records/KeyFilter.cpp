@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -62,19 +63,29 @@ int filterKey(int keyAscii, const KeyRule& rule)
 }
 
 KeyFilter::KeyFilter(QWidget* box, KeyRule rule, bool refocus)
-    : QObject(box), m_box(box), m_editor(box), m_rule(std::move(rule)), m_refocus(refocus)
+    : QObject(box), m_box(box), m_editor(box), m_refocus(refocus)
 {
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
         m_editor = combo->lineEdit();
-    // A box for digits and signs has nothing to gain from an input method.
-    if (!m_rule.allowed.isEmpty()) {
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);
-        m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    }
+    setRule(std::move(rule));
     m_editor->installEventFilter(this);
+    // A combo box with the focus hands its keys to its line edit past that edit's filters.
+    if (m_editor != box)
+        box->installEventFilter(this);
     // The multi-line boxes take mouse events and drops on their viewport.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(m_editor.data()))
         area->viewport()->installEventFilter(this);
+}
+
+void KeyFilter::setRule(KeyRule rule)
+{
+    m_rule = std::move(rule);
+    // A box for digits and signs has nothing to gain from an input method.
+    const bool inputMethod = m_rule.allowed.isEmpty();
+    if (m_box)
+        m_box->setAttribute(Qt::WA_InputMethodEnabled, inputMethod);
+    if (m_editor)
+        m_editor->setAttribute(Qt::WA_InputMethodEnabled, inputMethod);
 }
 
 QString KeyFilter::insertedText(const QKeyEvent* key)
@@ -123,7 +134,7 @@ bool KeyFilter::accept(const QString& inserted, const QString& result)
 {
     if (passes(inserted, result))
         return true;
-    notice(m_rule.message);
+    msgBox(m_rule.message, MsgButtons::Ok, m_rule.icon, kTitleNotice);
     if (m_refocus && m_editor)
         m_editor->setFocus();
     return false;
@@ -142,14 +153,46 @@ bool KeyFilter::editable() const
 
 void KeyFilter::paste()
 {
-    if (!editable() || !accept(QApplication::clipboard()->text()))
+    if (!editable())
         return;
-    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
-        line->paste();
-    else if (auto* rich = qobject_cast<QTextEdit*>(m_editor.data()))
+    if (qobject_cast<QLineEdit*>(m_editor.data())) {
+        insertPasted(QApplication::clipboard()->text());
+        return;
+    }
+    if (!accept(QApplication::clipboard()->text()))
+        return;
+    if (auto* rich = qobject_cast<QTextEdit*>(m_editor.data()))
         rich->paste();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_editor.data()))
         plain->paste();
+}
+
+bool KeyFilter::insertPasted(QString text, int position)
+{
+    auto* line = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!line)
+        return accept(text);
+    // The box shows a line break as a blank; it stores what it shows.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    if (position >= 0) {
+        line->deselect();
+        line->setCursorPosition(position);
+    }
+    if (!accept(text))
+        return false;
+    const QString result = resultOf(text);
+    if (result.size() > line->maxLength()) {
+        msgBox(QCoreApplication::translate("KeyFilter", "粘贴的内容共%1个字符,超过了此栏的长度(最多%2个字符),未能粘贴.")
+                   .arg(text.size())
+                   .arg(line->maxLength()),
+               MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+        if (m_refocus)
+            line->setFocus();
+        return false;
+    }
+    line->insert(text);
+    return true;
 }
 
 bool KeyFilter::showContextMenu(const QContextMenuEvent* event)
@@ -179,7 +222,10 @@ bool KeyFilter::showContextMenu(const QContextMenuEvent* event)
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_editor || (watched != m_editor && watched->parent() != m_editor))
+    if (!m_editor || (watched != m_editor && watched != m_box && watched->parent() != m_editor))
+        return false;
+    if (watched == m_box && watched != m_editor && event->type() != QEvent::KeyPress &&
+        event->type() != QEvent::InputMethod)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -200,12 +246,29 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         // The middle button pastes the mouse selection where the desktop has one.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && editable() &&
-            QApplication::clipboard()->supportsSelection())
-            return !accept(QApplication::clipboard()->text(QClipboard::Selection));
+            QApplication::clipboard()->supportsSelection()) {
+            const QString selection = QApplication::clipboard()->text(QClipboard::Selection);
+            if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+                insertPasted(selection, line->cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+                return true;
+            }
+            return !accept(selection);
+        }
         return false;
     case QEvent::Drop: {
-        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
-        if (data && data->hasText() && !accept(data->text())) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drop->mimeData();
+        if (!data || !data->hasText())
+            return false;
+        // Text moved inside the box is text it has already taken.
+        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()); line && drop->source() != line) {
+            // Dropped into a one-line box, the text goes in as a paste would.
+            if (editable())
+                insertPasted(data->text(), line->cursorPositionAt(drop->position().toPoint()));
+            drop->ignore();
+            return true;
+        }
+        if (!accept(data->text())) {
             event->ignore();
             return true;
         }

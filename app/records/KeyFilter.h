@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Messages.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +17,7 @@ struct KeyRule {
     QString allowed;
     QString message;
     bool onePoint = false;
+    MsgIcon icon = MsgIcon::Information;
 };
 
 namespace KeyRules {
@@ -46,11 +49,15 @@ int filterKey(int keyAscii, const KeyRule& rule);
 // by an input method. Text that fails is refused whole with the rule's message; with refocus the
 // focus goes back into the box after it. Keys that insert nothing (navigation, Enter, Tab,
 // shortcuts) pass. Works on line edits, editable lists and the two multi-line boxes.
+// Into a one-line box, pasted or dropped line breaks come as blanks, as the box shows them, and
+// text longer than the box takes is refused whole with a message naming its limit.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
     KeyFilter(QWidget* box, KeyRule rule, bool refocus);
 
+    // Judges what comes next by another rule (a box whose field changes).
+    void setRule(KeyRule rule);
     // Whether typed text passes; shows the message when it does not.
     bool accept(const QString& typed);
     // Whether inserting `inserted` giving the box's text `result` passes (a second point is
@@ -71,6 +78,9 @@ private:
     bool editable() const;
     // Pastes the clipboard when its text passes.
     void paste();
+    // Inserts pasted or dropped text at `position` (the cursor when negative) when it passes;
+    // false when it was refused.
+    bool insertPasted(QString text, int position = -1);
     bool showContextMenu(const class QContextMenuEvent* event);
 
     QPointer<QWidget> m_box;

@@ -121,6 +121,31 @@ private slots:
         QCOMPARE(DataDictionary::captionOf(db.db(), QStringLiteral("Zoo.None")), QString());
     }
 
+    // Only names the file has go into a statement: a dictionary edited by hand cannot run a
+    // subquery through a field name.
+    void onlyTheFilesNamesAreUsed()
+    {
+        TempDatabase db;
+        const QVector<DictionaryEntry> fields = {
+            {"Friend.Name", "姓名", "ft", 8},    {"Friend.(select txt from Unknown)", "口令", "ft", 8},
+            {"Friend.Nope", "没有", "ft", 8},    {"Diary.Date", "日期", "fd", 10},
+            {"Friend.mobile", "手机", "ft", 12},
+        };
+        QStringList usable;
+        for (const DictionaryEntry& entry : DataDictionary::usableFields(db.db(), "Friend", fields))
+            usable << entry.name + "=" + entry.caption;
+        QCOMPARE(usable, (QStringList{"Friend.Name=姓名", "Friend.Mobile=手机"}));
+        const QVector<DictionaryEntry> tables = {{"Friend", "通讯录", "t", 0},
+                                                 {"Friend where 1=0 union select txt from Unknown", "口令", "t", 0},
+                                                 {"Gone", "没有", "t", 0},
+                                                 {"diary", "记事本", "t", 0}};
+        usable.clear();
+        for (const DictionaryEntry& entry : DataDictionary::usableTables(db.db(), tables))
+            usable << entry.name;
+        QCOMPARE(usable, (QStringList{"Friend", "diary"}));
+        QCOMPARE(db.db().columnNames("Gone"), QStringList());
+    }
+
     void noTablesNoRows()
     {
         TempDatabase db;
@@ -136,41 +161,42 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<bool>("descending");
         QTest::addColumn<QString>("sql");
-        const QString head = QStringLiteral("Select D,N From X");
+        const QString head = QStringLiteral("Select [D],[N] From [X]");
         QTest::newRow("no condition, no order") << QStringList{} << QString() << false << head;
         QTest::newRow("worked example, And")
             << QStringList{"日期 大于或等于 2003-01-01", "And", "数量 大于 100"} << QString() << false
-            << head + " Where (D >= #2003-01-01# ) And (N > 100 )";
-        QTest::newRow("worked example, Or") << QStringList{"日期 大于或等于 2003-01-01", "Or", "数量 大于 100"}
-                                            << QString() << false << head + " Where (D >= #2003-01-01#  Or N > 100 )";
+            << head + " Where ([D] >= #2003-01-01# ) And ([N] > 100 )";
+        QTest::newRow("worked example, Or")
+            << QStringList{"日期 大于或等于 2003-01-01", "Or", "数量 大于 100"} << QString() << false
+            << head + " Where ([D] >= #2003-01-01#  Or [N] > 100 )";
         QTest::newRow("a Or b And c") << QStringList{"数量 等于 1", "Or", "数量 等于 2", "And", "名称 不等于 x"}
-                                      << QString() << false << head + " Where (N = 1  Or N = 2 ) And (T <> 'x' )";
+                                      << QString() << false << head + " Where ([N] = 1  Or [N] = 2 ) And ([T] <> 'x' )";
         QTest::newRow("a And b Or c And d")
             << QStringList{"数量 小于 1", "And", "数量 大于 2", "Or", "数量 小于或等于 3", "And", "数量 等于 4"}
-            << QString() << false << head + " Where (N < 1 ) And (N > 2  Or N <= 3 ) And (N = 4 )";
+            << QString() << false << head + " Where ([N] < 1 ) And ([N] > 2  Or [N] <= 3 ) And ([N] = 4 )";
         QTest::newRow("and inside a value stays text") << QStringList{"名称 等于 bread and butter"} << QString()
-                                                       << false << head + " Where (T = 'bread and butter' )";
+                                                       << false << head + " Where ([T] = 'bread and butter' )";
         QTest::newRow("AND in capitals too")
-            << QStringList{"名称 等于 x AND y"} << QString() << false << head + " Where (T = 'x AND y' )";
+            << QStringList{"名称 等于 x AND y"} << QString() << false << head + " Where ([T] = 'x AND y' )";
         QTest::newRow("a quote is escaped")
-            << QStringList{"名称 等于 O'Brien"} << QString() << false << head + " Where (T = 'O''Brien' )";
+            << QStringList{"名称 等于 O'Brien"} << QString() << false << head + " Where ([T] = 'O''Brien' )";
         QTest::newRow("a double quote stays") << QStringList{"名称 等于 say \"hi there\""} << QString() << false
-                                              << head + " Where (T = 'say \"hi there\"' )";
+                                              << head + " Where ([T] = 'say \"hi there\"' )";
         QTest::newRow("several blanks kept")
-            << QStringList{"名称 等于 a   b "} << QString() << false << head + " Where (T = 'a   b ' )";
+            << QStringList{"名称 等于 a   b "} << QString() << false << head + " Where ([T] = 'a   b ' )";
         QTest::newRow("containing") << QStringList{"名称 包含 王"} << QString() << false
-                                    << head + " Where (T  Like  '%王%' )";
+                                    << head + " Where ([T]  Like  '%王%' )";
         QTest::newRow("containing % and _ literally") << QStringList{"说明 包含 50%_off"} << QString() << false
-                                                      << head + " Where (M  Like  '%50\\%\\_off%' ESCAPE '\\' )";
+                                                      << head + " Where ([M]  Like  '%50\\%\\_off%' ESCAPE '\\' )";
         QTest::newRow("containing a quote")
-            << QStringList{"说明 包含 it's"} << QString() << false << head + " Where (M  Like  '%it''s%' )";
+            << QStringList{"说明 包含 it's"} << QString() << false << head + " Where ([M]  Like  '%it''s%' )";
         QTest::newRow("a date as typed") << QStringList{"日期 等于 2003-1-5"} << QString() << false
-                                         << head + " Where (D = #2003-1-5# )";
+                                         << head + " Where ([D] = #2003-1-5# )";
         QTest::newRow("a number with decimals")
-            << QStringList{"数量 小于 12.5"} << QString() << false << head + " Where (N < 12.5 )";
-        QTest::newRow("order ascending") << QStringList{} << QStringLiteral("N") << false << head + " Order By N";
-        QTest::newRow("order descending")
-            << QStringList{"数量 大于 1"} << QStringLiteral("D") << true << head + " Where (N > 1 ) Order By D Desc ";
+            << QStringList{"数量 小于 12.5"} << QString() << false << head + " Where ([N] < 12.5 )";
+        QTest::newRow("order ascending") << QStringList{} << QStringLiteral("N") << false << head + " Order By [N]";
+        QTest::newRow("order descending") << QStringList{"数量 大于 1"} << QStringLiteral("D") << true
+                                          << head + " Where ([N] > 1 ) Order By [D] Desc ";
     }
 
     void querySql()
@@ -239,6 +265,25 @@ private slots:
         QTest::newRow("unknown type no check") << "怪"
                                                << "abc"
                                                << "" << int(P::None);
+        QTest::newRow("infinity") << "数量"
+                                  << "inf"
+                                  << "fn" << int(P::NotNumber);
+        QTest::newRow("nan") << "数量"
+                             << "nan"
+                             << "fc" << int(P::NotNumber);
+        QTest::newRow("beyond a double") << "数量"
+                                         << "1e999"
+                                         << "fi" << int(P::NotNumber);
+        QTest::newRow("hex") << "数量"
+                             << "0x10"
+                             << "fi" << int(P::NotNumber);
+        QTest::newRow("signed exponent") << "数量"
+                                         << "-1.5e3"
+                                         << "fn" << int(P::None);
+        QTest::newRow("NUL in text") << "名称" << QStringLiteral("ab") + QChar(0) + QStringLiteral("' or 1=1") << "ft"
+                                     << int(P::ControlCharacter);
+        QTest::newRow("longest value") << "名称" << QString(255, u'长') << "ft" << int(P::None);
+        QTest::newRow("50 kB containing") << "名称" << QString(17000, u'长') << "ft" << int(P::TooLong);
     }
 
     void checks()

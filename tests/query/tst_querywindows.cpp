@@ -7,11 +7,13 @@
 #include "frmQuery.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -505,7 +507,7 @@ private slots:
         QCOMPARE(criteria->toPlainText(),
                  QStringLiteral("出生日期 大于或等于 '2003-01-01'\n 或者 序号 大于 100\n并且 姓名 包含 '王'"));
         QCOMPARE(builder()->conditions().wherePart(),
-                 QStringLiteral(" Where (Birthday >= #2003-01-01#  Or No > 100 ) And (Name  Like  '%王%' )"));
+                 QStringLiteral(" Where ([Birthday] >= #2003-01-01#  Or [No] > 100 ) And ([Name]  Like  '%王%' )"));
         click(b("cmdClear"));
         QCOMPARE(criteria->toPlainText(), QString());
         QVERIFY(builder()->conditions().isEmpty());
@@ -545,8 +547,9 @@ private slots:
         QCOMPARE(state.ColCount, 2);
         QCOMPARE(state.ColCaptions, (QStringList{"姓名", "出生日期"}));
         QCOMPARE(state.ColWidths, (QVector<int>{8, 10}));
-        QCOMPARE(state.QuerySql, QStringLiteral("Select Name,Birthday From Friend Where (Name = 'O''Brien and co' ) "
-                                                "Order By No Desc "));
+        QCOMPARE(state.QuerySql,
+                 QStringLiteral("Select [Name],[Birthday] From [Friend] Where ([Name] = 'O''Brien and co' ) "
+                                "Order By [No] Desc "));
         QVERIFY(state.QueryReady);
         QVERIFY(q("cmdShow")->isEnabled());
     }
@@ -612,6 +615,70 @@ private slots:
         click(q("cmdShow"));
         QCOMPARE(list->header()->sectionSize(0), 300);
         QCOMPARE(list->header()->sectionSize(1), 100);
+    }
+
+    // A query the engine cannot run is no empty result: the user is told, and the list keeps
+    // what it showed.
+    void showFailureIsNoEmptyResult()
+    {
+        fillFriends();
+        queryFriends();
+        click(q("cmdShow"));
+        const QStringList before = shownRows();
+        QCOMPARE(before.size(), 2);
+        m_boxes->clear();
+        appState().QuerySql = QStringLiteral("Select Nope From Friend");
+        m_boxes->answer(MsgAnswer::Ok);
+        click(q("cmdShow"));
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "查询未能执行,请检查查询条件或数据字典后再试.", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Exclamation);
+        QCOMPARE(shownRows(), before);
+    }
+
+    // Output always holds the rows of the conditions applied last, even before Show.
+    void reportAfterApplyRunsTheNewQuery()
+    {
+        fillFriends();
+        queryFriends();
+        click(q("cmdShow"));
+        openBuilder(QStringLiteral("通讯录"));
+        chooseFields({"姓名", "出生日期"});
+        click(b("cmdNext"));
+        addCondition(QStringLiteral("性别"), QStringLiteral("等于"), QStringLiteral("女"));
+        apply();
+        m_boxes->clear();
+        m_platform->existingFiles << QStringLiteral("UseFile/file");
+        m_boxes->answer(MsgAnswer::Yes);
+        click(q("cmdReport"));
+        QFile file(QStringLiteral("UseFile/TmpFile.prt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.at(3).startsWith(QStringLiteral("姓名     出生日期")), qPrintable(lines.at(3)));
+        QVERIFY2(lines.at(6).startsWith(QStringLiteral("李 and")) && lines.at(6).contains(QStringLiteral("1980-02-03")),
+                 qPrintable(lines.at(6)));
+        QVERIFY2(lines.at(7).startsWith(QStringLiteral("赵敏")), qPrintable(lines.at(7)));
+        QCOMPARE(shownRows().size(), 2);
+    }
+
+    // A paste into the value box passes the same rule as typed keys.
+    void pasteIntoTheValueBox()
+    {
+        openBuilder(QStringLiteral("通讯录"));
+        click(b("cmdNext"));
+        choose(b<QComboBox>("cboField"), QStringLiteral("序号"));
+        auto* values = b<QComboBox>("cboValue");
+        values->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("inf"));
+        m_boxes->clear();
+        m_boxes->answer(MsgAnswer::Ok);
+        QTest::keyClick(values->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(values->currentText(), QString());
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "请输入正确的数值字符.", "提示信息", MsgButtons::Ok,
+                       MsgIcon::Exclamation);
+        QApplication::clipboard()->setText(QStringLiteral("12.5"));
+        QTest::keyClick(values->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(values->currentText(), QStringLiteral("12.5"));
     }
 
     // --- Report ---

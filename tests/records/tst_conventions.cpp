@@ -220,6 +220,34 @@ private slots:
                                             << ""
                                             << "x\ty"
                                             << "x\ty" << QString();
+        // A one-line box shows a line break as a blank, and stores what it shows.
+        QTest::newRow("paste line breaks") << KeyRules::Text << "keys"
+                                           << ""
+                                           << "第一行\r\n第二行\n三\r四"
+                                           << "第一行 第二行 三 四" << QString();
+        QTest::newRow("menu line breaks") << KeyRules::Text << "menu"
+                                          << "ab"
+                                          << "\nc"
+                                          << "ab c" << QString();
+    }
+
+    // What a paste cannot wholly put into a box is refused whole, never cut without a word.
+    void pasteLongerThanTheBoxIsRefused()
+    {
+        QLineEdit box;
+        box.setMaxLength(8);
+        refuseControlCharacters(&box);
+        box.setText(QStringLiteral("张三"));
+        QApplication::clipboard()->setText(QString(5000, u'长'));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("张三"));
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0), "粘贴的内容共5000个字符,超过了此栏的长度(最多8个字符),未能粘贴.",
+                       "提示信息", MsgButtons::Ok, MsgIcon::Information);
+        QApplication::clipboard()->setText(QStringLiteral("丰一二三四五"));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("张三丰一二三四五"));
+        QCOMPARE(m_boxes->shown().size(), 1);
     }
     void pastedAndCommittedText()
     {

@@ -19,6 +19,16 @@ std::optional<QDate> parseDateText(const QString& text)
     return date;
 }
 
+QString withFullYear(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{2})([-/]\d{1,2}[-/]\d{1,2})\s*$)"));
+    const auto match = form.match(text);
+    if (!match.hasMatch())
+        return text;
+    const int year = match.captured(1).toInt();
+    return QString::number(year < 30 ? 2000 + year : 1900 + year) + match.captured(2);
+}
+
 std::optional<QTime> parseTimeText(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));

@@ -16,6 +16,10 @@
 // text are ignored. Anything else, or a day that does not exist, yields nothing.
 std::optional<QDate> parseDateText(const QString& text);
 
+// A box that shows a two-digit year (yy-MM-dd) takes one back: 00-29 are read as 2000-2029,
+// 30-99 as 1930-1999. "03-05-13" gives "2003-05-13"; any other text comes back as it is.
+QString withFullYear(const QString& text);
+
 // Hours, minutes and optional seconds: 8:05, 08:05:30.
 std::optional<QTime> parseTimeText(const QString& text);
 

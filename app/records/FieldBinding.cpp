@@ -1,6 +1,7 @@
 #include "FieldBinding.h"
 
 #include "DataControl.h"
+#include "DateText.h"
 #include "KeyFilter.h"
 #include "RecordSet.h"
 #include "VbFormat.h"
@@ -84,7 +85,11 @@ void FieldBinding::write(const QString& text)
     // An emptied box empties the field. A text the field cannot take (a date typed half-way, a
     // letter in a number) leaves the stored value standing, not the last prefix that happened to
     // convert, and the box shows that its text is not taken.
-    const bool taken = text.isEmpty() ? rs->setValue(m_field, QVariant()) : rs->setValue(m_field, text);
+    // A box that shows a two-digit year takes one.
+    const bool shortYear = m_format.contains(QLatin1String("yy")) && !m_format.contains(QLatin1String("yyyy"));
+    const bool taken = text.isEmpty() ? rs->setValue(m_field, QVariant())
+                       : shortYear    ? rs->setValue(m_field, withFullYear(text))
+                                      : rs->setValue(m_field, text);
     if (!taken) {
         const int column = rs->fieldIndex(m_field);
         rs->discardValue(column);

@@ -92,6 +92,35 @@ private slots:
         const auto parsed = parseDateText(text);
         QCOMPARE(parsed.value_or(QDate()), expected);
     }
+
+    // One fixed rule for a two-digit year, the one the help page states.
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("00") << "00-01-05"
+                            << "2000-01-05";
+        QTest::newRow("03 as shown") << "03-05-13"
+                                     << "2003-05-13";
+        QTest::newRow("29") << "29-12-31"
+                            << "2029-12-31";
+        QTest::newRow("30") << "30-01-01"
+                            << "1930-01-01";
+        QTest::newRow("99 with slashes") << "99/1/2"
+                                         << "1999/1/2";
+        QTest::newRow("four digits stay") << "2003-05-13"
+                                          << "2003-05-13";
+        QTest::newRow("half typed stays") << "03-05"
+                                          << "03-05";
+        QTest::newRow("three digits stay") << "103-05-13"
+                                           << "103-05-13";
+    }
+    void twoDigitYears()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(withFullYear(text), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormat)

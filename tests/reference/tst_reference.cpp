@@ -338,6 +338,20 @@ private slots:
         }
     }
 
+    // The draw date shows a two-digit year, and takes one typed the same way.
+    void lotteryTakesTheDateAsShown()
+    {
+        m_db->exec("INSERT INTO Lottery (IssueNo, OpenDate) VALUES ('1', '2003-05-06')");
+        open("frmLottery");
+        QCOMPARE(text(3), QStringLiteral("03-05-06"));
+        click("cmdRefresh");
+        retype(3, "03-05-13");
+        click("cmdUpdate");
+        QVERIFY(m_boxes->shown().isEmpty());
+        QCOMPARE(m_db->rows("SELECT OpenDate FROM Lottery"), QStringList{"2003-05-13"});
+        QCOMPARE(text(3), QStringLiteral("03-05-13"));
+    }
+
     // Outside edit mode nothing typed reaches a box, not even a refused key's message; in edit
     // mode the keys pass; after Save they are discarded again.
     void editingFlagGovernsTyping_data()
@@ -527,9 +541,9 @@ private slots:
                                    << "“到达时间”栏中的“16:61”不是正确的时间,请按时间格式输入,形如:16:02:08."
                                    << "16:02:08";
         QTest::newRow("draw date")
-            << "frmLottery" << 3 << "03-01-05"
-            << "“开奖日期”栏中的“03-01-05”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."
-            << "2003-01-05";
+            << "frmLottery" << 3 << "03-02-30"
+            << "“开奖日期”栏中的“03-02-30”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."
+            << "03-01-05";
         QTest::newRow("market price") << "frmVegPrice" << 3 << "."
                                       << "“单价”栏中的“.”不是正确的数字,请改正."
                                       << "1.5";

@@ -80,8 +80,6 @@ frmFriend::frmFriend(QWidget* parent) : QDialog(parent)
     });
     Adodc->refresh();
     DisableEdit();
-    // Until the first save the pinyin box takes typing even while browsing.
-    txtSpellName->setEnabled(true);
 }
 
 void frmFriend::buildControls()
@@ -345,6 +343,11 @@ void frmFriend::cmdSave_Click()
     // keeps its text; the window stays as it is until it is put right.
     if (!m_form->save())
         return;
+    endEntry();
+}
+
+void frmFriend::endEntry()
+{
     DisableEdit();
     cmdAdd->setEnabled(true);
     cmdClose->setEnabled(true);
@@ -359,7 +362,9 @@ void frmFriend::cmdClear_Click()
 
 void frmFriend::cmdDelete_Click()
 {
-    guardedDelete(Adodc);
+    // What was being written goes with the row: the window is browsing.
+    if (guardedDelete(Adodc))
+        endEntry();
     // Past the end (after the end-of-file message, or having deleted the last row), the last row
     // becomes current.
     RecordSet* rs = Adodc->recordset();
@@ -371,6 +376,9 @@ void frmFriend::cmdFind_Click()
 {
     if (!m_form->storeRow())
         return;
+    // The entry is stored; the find takes the window to another row, browsing.
+    if (m_editing)
+        endEntry();
     const QString answer = inputBox(tr("请输入拼音名:"), tr("查询"));
     RecordSet* rs = Adodc->recordset();
     // Always from the first row, so a find never goes on to a second match.

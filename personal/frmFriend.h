@@ -29,6 +29,8 @@ private:
 
     void EnableEdit();
     void DisableEdit();
+    // Back to browsing once an entry is saved, deleted or left: 增加 and 关闭 are there again.
+    void endEntry();
 
     void cmdAdd_Click();
     void cmdEdit_Click();

@@ -25,22 +25,22 @@ bool showRecordPosition(DataControl* control)
     return true;
 }
 
-void guardedDelete(DataControl* control, const QString& numberField)
+bool guardedDelete(DataControl* control, const QString& numberField)
 {
     RecordSet* rs = control->recordset();
     if (rs->recordCount() == 0) {
         msgBox(QStringLiteral("文件中无记录!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return;
+        return false;
     }
     // Before the first row there is no row to delete either: renumbering from there would
     // shift every number of the table.
     if (!rs->hasCurrent()) {
         msgBox(QStringLiteral("记录指针已到文件尾,请先") + kLineBreak + QStringLiteral("选定一条记录再删除之."),
                MsgButtons::Ok, MsgIcon::Stop, kTitleOperationError);
-        return;
+        return false;
     }
     if (!askYesNo(QStringLiteral("是否一定要删除? "), kTitleConfirm))
-        return;
+        return false;
     const int deletedAt = rs->currentIndex();
     const bool wasNew = rs->isNewRow();
     int following = RecordSet::PosUnknown;
@@ -59,10 +59,11 @@ void guardedDelete(DataControl* control, const QString& numberField)
         // Nothing of it was kept: show the table as it is, and say so.
         control->refresh();
         msgBox(kNotDeletedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
-        return;
+        return false;
     }
     emit control->rowDeleted();
     rs->move(following - 1);
+    return true;
 }
 
 void simpleDelete(DataControl* control)

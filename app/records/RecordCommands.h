@@ -14,7 +14,8 @@ bool showRecordPosition(DataControl* control);
 // The guarded delete: refuses with a message on an empty table or with no current row, asks
 // "是否一定要删除? ", deletes the row, renumbers the sequence field of the rows behind it in one
 // transaction, and returns to the row that followed the deleted one (none when it was the last).
-void guardedDelete(DataControl* control, const QString& numberField = QStringLiteral("No"));
+// True when a row was deleted.
+bool guardedDelete(DataControl* control, const QString& numberField = QStringLiteral("No"));
 
 // The simple delete confirmation: "确信要删除?" with No as the default; on Yes the current row is
 // deleted and the next row becomes current. No renumbering.

@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(control()->recordSource(), QStringLiteral("Friend"));
         QCOMPARE(caption(), QStringLiteral("记录：1"));
         QCOMPARE(state(), QStringLiteral("browsing"));
-        QVERIFY(spell()->isEnabled());
+        // No bound box takes typing outside editing.
+        QVERIFY(!spell()->isEnabled());
         for (const char* name : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdFind", "cmdClose"})
             QVERIFY2(child(name)->isEnabled(), name);
         for (const auto& [name, text] : {std::pair{"cmdAdd", "增加(&A)"},
@@ -590,29 +591,60 @@ private slots:
         QCOMPARE(m_boxes->shown().size(), 0);
     }
 
-    // Every way of closing stores what was typed while browsing (the pinyin box takes typing
-    // then), Escape included.
-    void closingWhileBrowsingStoresTheRow_data()
+    // Typing while browsing reaches no box, so no way of closing has anything to store.
+    void closingWhileBrowsingStoresNothing_data()
     {
         QTest::addColumn<QString>("way");
         for (const char* way : {"Escape", "Close", "frame"})
             QTest::newRow(way) << QString::fromLatin1(way);
     }
-    void closingWhileBrowsingStoresTheRow()
+    void closingWhileBrowsingStoresNothing()
     {
         QFETCH(QString, way);
         addFriends(1);
         open();
-        retype(spell(), QStringLiteral("wangwu"));
+        spell()->setFocus();
+        QTest::keyClicks(spell(), "wangwu");
+        QCOMPARE(spell()->text(), QStringLiteral("ren1"));
         if (way == "Escape")
-            QTest::keyClick(spell(), Qt::Key_Escape);
+            QTest::keyClick(m_window, Qt::Key_Escape);
         else if (way == "Close")
             click("cmdClose");
         else
             m_window->close();
         QVERIFY(!m_window->isVisible());
-        QCOMPARE(m_db->rows("SELECT QueCode FROM Friend"), QStringList({"wangwu"}));
+        QCOMPARE(m_db->rows("SELECT QueCode FROM Friend"), QStringList({"ren1"}));
         QCOMPARE(m_boxes->shown().size(), 0);
+    }
+
+    // A delete ends the entry it took away: the window is browsing, with 增加 and 关闭.
+    void deleteWhileAddingEndsTheEntry()
+    {
+        addFriends(2);
+        open();
+        click("cmdAdd");
+        retype(field(1), QStringLiteral("王五"));
+        QCOMPARE(state(), QStringLiteral("adding"));
+        m_boxes->answer(MsgAnswer::Yes);
+        click("cmdDelete");
+        QCOMPARE(state(), QStringLiteral("browsing"));
+        QCOMPARE(numbersAndNames(), (QStringList{"1|人1", "2|人2"}));
+        QCOMPARE(field(1)->text(), QStringLiteral("人2"));
+    }
+
+    // A find while adding stores the entry and browses; one that finds nothing leaves no 保存
+    // that has nowhere to save to.
+    void findWhileAddingEndsTheEntry()
+    {
+        addFriends(1);
+        open();
+        click("cmdAdd");
+        retype(field(1), QStringLiteral("王五"));
+        m_boxes->answerInput(QStringLiteral("nobody"));
+        click("cmdFind");
+        QCOMPARE(state(), QStringLiteral("browsing"));
+        QVERIFY(!child("cmdSave")->isEnabled());
+        QCOMPARE(numbersAndNames(), (QStringList{"1|人1", "2|王五"}));
     }
 
     void transferWaitsWhileAnEntryIsWritten()

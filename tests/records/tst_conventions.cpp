@@ -545,7 +545,10 @@ private slots:
         bool deleted = false;
         connect(&control, &DataControl::rowDeleted, [&deleted] { deleted = true; });
         m_boxes->answer(MsgAnswer::Yes);
-        guarded ? guardedDelete(&control) : simpleDelete(&control);
+        if (guarded)
+            guardedDelete(&control);
+        else
+            simpleDelete(&control);
         QCOMPARE(m_boxes->shown().size(), 2);
         QB_COMPARE_BOX(m_boxes->shown().at(1), kNotDeletedText, "提示信息", MsgButtons::Ok, MsgIcon::Stop);
         QCOMPARE(billRows(), (QStringList{"1|人1", "2|人2", "3|人3"}));

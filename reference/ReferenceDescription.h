@@ -66,6 +66,9 @@ struct ReferenceDescription {
     QList<ReferenceNote> notes;
     QList<InputList> lists;
     QString helpFrame; // a frame "帮助" holding this text
+    // Add of a bound window puts this text into box `proposedBox`; the user may change it.
+    int proposedBox = -1;
+    QString proposedText;
     bool picture = false;
 
     // The editing-flag family.

@@ -217,7 +217,12 @@ void ReferenceWindow::connectButtons()
         switch (b.role) {
         case ButtonRole::Add:
             if (!m_flag)
-                connect(control, &QPushButton::clicked, m_form, &BoundForm::addNew);
+                connect(control, &QPushButton::clicked, this, [this] {
+                    QList<std::pair<QWidget*, QString>> proposed;
+                    if (m_desc.proposedBox >= 0)
+                        proposed.append({m_boxes.at(m_desc.proposedBox), m_desc.proposedText});
+                    m_form->addNew(proposed);
+                });
             break;
         case ButtonRole::Save:
             if (!m_flag)

@@ -23,10 +23,14 @@ ReferenceDescription frmTrainPast::declaration()
         {"Sta", tr("到站:"), BoxRule().atMost(12)},
         {"AriTime", tr("到达时间:"), time, tr("形如:16:02:08")},
         {"DriTime", tr("开车时间:"), time, tr("形如:16:02:08")},
-        {"HowLong", tr("里程:"), BoxRule().accepting(KeyRules::NumberList)},
+        // A distance is one number: the filter takes what Save takes.
+        {"HowLong", tr("里程:"), BoxRule().accepting(KeyRules::Digit)},
     };
     w.columns = {column("TrSeq", tr("车次")), column("Sta", tr("到站")), column("AriTime", tr("到达时间"), "hh:nn:ss"),
                  column("DriTime", tr("开车时间"), "hh:nn:ss"), column("HowLong", tr("里程"))};
     w.buttons = boundButtons(tr("保存(&U)"));
+    // A stop added here belongs to the service the window was opened for.
+    w.proposedBox = service.isEmpty() ? -1 : 0;
+    w.proposedText = service;
     return w;
 }

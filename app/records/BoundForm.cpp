@@ -110,10 +110,16 @@ bool BoundForm::store(bool keepEmptyNewRow)
         return true;
     if (rs->isNewRow() && !keepEmptyNewRow) {
         bool empty = true;
-        for (int column = 0; column < rs->fieldCount() && empty; ++column)
-            empty = rs->value(column).isNull();
-        if (empty)
+        for (int column = 0; column < rs->fieldCount() && empty; ++column) {
+            const QVariant value = rs->value(column);
+            const auto proposed = m_proposed.constFind(rs->fieldName(column).toLower());
+            empty = value.isNull() || (proposed != m_proposed.cend() && value.toString() == *proposed);
+        }
+        if (empty) {
+            // Nothing typed (a proposed text is not): the move drops the row.
+            rs->cancelUpdate();
             return true;
+        }
     }
     if (rs->update())
         return true;
@@ -121,12 +127,19 @@ bool BoundForm::store(bool keepEmptyNewRow)
     return false;
 }
 
-bool BoundForm::addNew()
+bool BoundForm::addNew(const QList<std::pair<QWidget*, QString>>& proposed)
 {
     if (!storeRow())
         return false;
     if (!m_control->recordset()->addNew())
         return false;
+    m_proposed.clear();
+    for (const auto& [box, text] : proposed) {
+        if (FieldBinding* b = binding(box)) {
+            b->setText(text);
+            m_proposed.insert(b->field().toLower(), text);
+        }
+    }
     if (!m_bound.isEmpty() && m_bound.first().binding->box())
         m_bound.first().binding->box()->setFocus();
     return true;

@@ -2,6 +2,7 @@
 
 #include "KeyFilter.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -66,7 +67,9 @@ public:
     bool storeRow();
     // Add of the bound windows: stores the row shown, then begins a new row (the boxes go empty)
     // and puts the focus in the first box. False when the row shown could not be stored.
-    bool addNew();
+    // `proposed` texts go into their boxes as if typed; a new row that holds nothing else is
+    // still dropped by a move.
+    bool addNew(const QList<std::pair<QWidget*, QString>>& proposed = {});
     // Save: stores the current row, a new one even when nothing was typed into it, and shows it
     // as stored. False as storeRow().
     bool save();
@@ -98,5 +101,6 @@ private:
     void reportNotStored(const QString& error);
 
     QPointer<DataControl> m_control;
+    QHash<QString, QString> m_proposed; // field -> text Add put into the new row
     QList<Bound> m_bound;
 };

@@ -287,9 +287,12 @@ private slots:
                                            << "321" << kDigits;
         QTest::newRow("stop time letter") << "frmTrainPast" << 2 << "16:0x"
                                           << "16:0" << kTimeKeys;
-        QTest::newRow("stop distance list") << "frmTrainPast" << 4 << "1,2"
-                                            << "1,2"
-                                            << "";
+        // A distance is one number: the comma Save would refuse is refused as it is typed.
+        QTest::newRow("stop distance comma") << "frmTrainPast" << 4 << "12,5"
+                                             << "125" << kDigits;
+        QTest::newRow("stop distance point") << "frmTrainPast" << 4 << "12.5"
+                                             << "12.5"
+                                             << "";
         QTest::newRow("winning numbers space") << "frmLottery" << 1 << "01 02"
                                                << "01 02"
                                                << "";
@@ -817,6 +820,34 @@ private slots:
             shown << stopsSet->value("TrSeq").toString() + "|" + stopsSet->value("Sta").toString();
         QCOMPARE(shown, stops);
         QVERIFY(stopsSet->isUpdatable());
+    }
+
+    // A stop added from a service's stops belongs to that service unless the user says otherwise;
+    // a stop left with nothing but the proposed service is dropped like any empty new row.
+    void stopAddedForTheServiceShown()
+    {
+        m_db->exec("INSERT INTO TrainSche (TrSeq) VALUES ('K2')");
+        m_db->exec("INSERT INTO TrainPast (TrSeq, Sta) VALUES ('K2', '乙站')");
+        open("frmTrainSche");
+        click("cmdTrainPast");
+        auto* stops = qobject_cast<ReferenceWindow*>(WindowHost::instance().window("frmTrainPast"));
+        QVERIFY(stops);
+        QTest::mouseClick(childOf<QPushButton>(stops, "cmdAdd"), Qt::LeftButton);
+        auto* service = childOf<QLineEdit>(stops, "txtFields(0)");
+        QCOMPARE(service->text(), QStringLiteral("K2"));
+        auto* station = childOf<QLineEdit>(stops, "txtFields(1)");
+        station->setFocus();
+        typeText(station, QStringLiteral("丙站"));
+        QTest::mouseClick(childOf<QPushButton>(stops, "cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(m_db->rows("SELECT TrSeq, Sta FROM TrainPast ORDER BY rowid"), (QStringList{"K2|乙站", "K2|丙站"}));
+
+        QTest::mouseClick(childOf<QPushButton>(stops, "cmdAdd"), Qt::LeftButton);
+        QCOMPARE(service->text(), QStringLiteral("K2"));
+        QTest::mouseClick(childOf<QToolButton>(stops, "navFirst"), Qt::LeftButton);
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM TrainPast").toInt(), 2);
+        QCOMPARE(service->text(), QStringLiteral("K2"));
+        QCOMPARE(station->text(), QStringLiteral("乙站"));
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     // Closing with an entry not saved asks; staying keeps the entry, dropping it closes.

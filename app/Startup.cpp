@@ -92,6 +92,9 @@ bool Startup::prepareApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
     QApplication::setWindowIcon(AppIcons::ownIcon(QStringLiteral("quillbox")));
     AltKeyGuard::install();
+    // Qt's own names and formats (file dialogs, the browser's own pages) in Chinese; the program
+    // writes its dates and numbers in its own fixed forms.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Qt's own texts (a text box's menu, the buttons of the file and print dialogs) in Chinese.
     static QTranslator* qtTexts = nullptr;
     if (qtTexts)

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 WebWindow::WebWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -33,6 +35,8 @@ WebWindow::WebWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     }
 
     brwWebBrowser = named(new QWebEngineView(this), "brwWebBrowser");
+    // Sites are asked for Chinese pages; the browser's own pages follow the program's locale.
+    brwWebBrowser->page()->profile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
     timTimer = named(new QTimer(this), "timTimer");
     timTimer->setInterval(250);
     connect(timTimer, &QTimer::timeout, this, &WebWindow::timTimer_Timer);

@@ -33,7 +33,10 @@ frmBrowser::frmBrowser(QWidget* parent) : WebWindow(parent)
     layout->addWidget(picAddress);
     layout->addWidget(brwWebBrowser, 1);
 
-    // Enter is taken before the box sees it, so that a known address is not also "chosen".
+    // Enter is taken before the box sees it, so that a known address is not also "chosen". With
+    // the focus in the box the keys reach the list first, which hands them on past the line
+    // edit's filters.
+    cboAddress->installEventFilter(this);
     cboAddress->lineEdit()->installEventFilter(this);
     connect(cboAddress, &QComboBox::activated, this, &frmBrowser::cboAddress_Click);
     connect(brwWebBrowser, &QWebEngineView::loadFinished, this, &frmBrowser::navigateComplete);
@@ -57,12 +60,16 @@ void frmBrowser::cboAddress_Click()
 {
     if (NoNavigate)
         return;
-    navigate(QUrl::fromUserInput(cboAddress->currentText().trimmed()));
+    const QString typed = cboAddress->currentText().trimmed();
+    if (typed.isEmpty())
+        return;
+    // "example.com" is a web address: http:// is put before an address without a scheme.
+    navigate(QUrl::fromUserInput(typed));
 }
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cboAddress || watched == cboAddress->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cboAddress_Click();

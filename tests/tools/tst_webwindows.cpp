@@ -137,6 +137,23 @@ private slots:
         shows(browser, "第一页", {page("one.html"), page("two.html")});
     }
 
+    // Enter in the address box goes to the address typed, with http:// put before a bare name.
+    void enterInTheBoxGoesThere()
+    {
+        frmBrowser browser;
+        QVERIFY(showActive(&browser));
+        auto* box = childOf<QComboBox>(&browser, "cboAddress");
+        box->setFocus();
+        QTest::keyClicks(box, page("one.html"));
+        QTest::keyClick(box, Qt::Key_Return);
+        shows(browser, "第一页", {page("one.html")});
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, QStringLiteral("quillbox-test.invalid"));
+        QTest::keyClick(box, Qt::Key_Enter);
+        QTRY_COMPARE(childOf<QWebEngineView>(&browser, "brwWebBrowser")->url().toString(),
+                     QStringLiteral("http://quillbox-test.invalid"));
+    }
+
     void homeAndSearchPages()
     {
         QCOMPARE(WebWindow::kHomePage.scheme(), QStringLiteral("https"));

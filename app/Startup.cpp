@@ -8,6 +8,7 @@
 #include "PersonalWindows.h"
 #include "Platform.h"
 #include "ShellWindows.h"
+#include "StaleTotals.h"
 #include "ToolsWindows.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -179,6 +180,9 @@ int Startup::run(QApplication& app)
         msgBox(openFailureText(Database::OpenError::Damaged), MsgButtons::Ok, MsgIcon::Stop);
         return 1;
     }
+
+    // Totals a migration left out of date are recomputed before any window shows them.
+    recomputeStaleTotals(*db);
 
     // The splash stays up, painted, while the main window loads hidden.
     auto splash = std::make_unique<frmSplash>();

@@ -125,11 +125,33 @@ QStringList Settlement::dayBlockStarts(const QString& first, const QString& last
     return starts;
 }
 
+bool Settlement::recompute(const Progress& progress)
+{
+    // Above every key and below every key: the range holds none.
+    return runKeys(kTop, QString(), progress, Mode::Full);
+}
+
+bool Settlement::isStale() const
+{
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM SettlementStale WHERE TotalsTable = ?"),
+                       {level().totalsTable}, false)
+               .toInt() > 0;
+}
+
 bool Settlement::runOnce(const QString& from, const QString& to, const Progress& progress, Mode mode)
 {
     const std::optional<QString> first = rangeValue(from);
     const std::optional<QString> last = rangeValue(to);
     if (!first || !last)
+        return false;
+    return runKeys(*first, *last, progress, mode);
+}
+
+bool Settlement::runKeys(const QString& firstKey, const QString& lastKey, const Progress& progress, Mode mode)
+{
+    // A change record that lost its triggers to another program is put back, and this run is a
+    // full one.
+    if (!m_db.ensureChangeRecord())
         return false;
     const Level& l = level();
     const QVariantList table{l.totalsTable};
@@ -150,6 +172,8 @@ bool Settlement::runOnce(const QString& from, const QString& to, const Progress&
             // is recorded for the next run.
             if (!m_db.execute(QStringLiteral("INSERT OR IGNORE INTO SettlementState (TotalsTable) VALUES (?)"), table,
                               nullptr, false) ||
+                !m_db.execute(QStringLiteral("DELETE FROM SettlementStale WHERE TotalsTable = ?"), table, nullptr,
+                              false) ||
                 !m_db.execute(QStringLiteral("DELETE FROM SettlementChanges WHERE TotalsTable = ?"), table, nullptr,
                               false) ||
                 !sumSource(progress))
@@ -188,7 +212,7 @@ bool Settlement::runOnce(const QString& from, const QString& to, const Progress&
                            "AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%2 = s.k) ORDER BY k")
                 .arg(l.totalsTable, l.keyColumn, l.totalColumn, kSums, l.rangeText, amount(QStringLiteral("i")),
                      amount(QStringLiteral("o")), amount(QStringLiteral("i - o")));
-        if (!m_db.execute(add, {*first, *last}, nullptr, false))
+        if (!m_db.execute(add, {firstKey, lastKey}, nullptr, false))
             return false;
         if (full)
             report(progress, kAdded);
@@ -200,7 +224,7 @@ bool Settlement::runOnce(const QString& from, const QString& to, const Progress&
                                                "AND NOT (%4 BETWEEN ?1 AND ?2) "
                                                "AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%3 = s.k)")
                                     .arg(l.totalsTable, kSums, l.keyColumn, l.rangeText);
-        if (!m_db.execute(waiting, {*first, *last, l.totalsTable}, nullptr, false))
+        if (!m_db.execute(waiting, {firstKey, lastKey, l.totalsTable}, nullptr, false))
             return false;
         // The level above sums this table: it learns which of its keys changed, or, after a full
         // run that changed rows, runs in full itself.
@@ -257,10 +281,12 @@ bool Settlement::takeChangedKeys()
            m_db.execute(
                QStringLiteral("CREATE TEMP TABLE qb_settlement_changed (changed TEXT PRIMARY KEY) WITHOUT ROWID"), {},
                nullptr, false) &&
-           m_db.execute(
-               QStringLiteral("INSERT INTO %1 (changed) SELECT Key FROM SettlementChanges WHERE TotalsTable = ?")
-                   .arg(kChanged),
-               table, nullptr, false) &&
+           m_db.execute(QStringLiteral("INSERT OR IGNORE INTO %1 (changed) SELECT %2 FROM SettlementChanges "
+                                       "WHERE TotalsTable = ?")
+                            .arg(kChanged, level().keyOf.isEmpty()
+                                               ? QStringLiteral("Key")
+                                               : QStringLiteral("coalesce(%1, Key)").arg(level().keyOf.arg("Key"))),
+                        table, nullptr, false) &&
            m_db.execute(QStringLiteral("DELETE FROM SettlementChanges WHERE TotalsTable = ?"), table, nullptr, false);
 }
 
@@ -279,9 +305,26 @@ bool Settlement::sumChangedKeys()
     const Level& l = level();
     const QString sum = QStringLiteral("INSERT INTO %1 (k, i, o) SELECT k, i, o FROM ("
                                        "SELECT %2 AS k, %3 AS i, %4 AS o FROM %5 WHERE %6 GROUP BY k) "
-                                       "WHERE k IN (SELECT changed FROM %7)")
-                            .arg(kSums, l.sourceKey, l.incomeSum, l.expenseSum, l.sourceTable, l.changedRows, kChanged);
-    return createSums() && m_db.execute(sum, {}, nullptr, false);
+                                       "WHERE k IS NOT NULL")
+                            .arg(kSums, l.sourceKey, l.incomeSum, l.expenseSum, l.sourceTable, l.changedRows);
+    // The rows found may belong to keys that did not change; only the changed keep their sums.
+    const QString unchanged =
+        QStringLiteral("DELETE FROM %1 WHERE k NOT IN (SELECT changed FROM %2)").arg(kSums, kChanged);
+    return createSums() && m_db.execute(sum, {}, nullptr, false) && foldOddKeys() &&
+           m_db.execute(unchanged, {}, nullptr, false);
+}
+
+bool Settlement::foldOddKeys()
+{
+    const Level& l = level();
+    if (l.oddKeys.isEmpty())
+        return true;
+    const QString fold = QStringLiteral("INSERT INTO %1 (k, i, o) SELECT key, i, o FROM "
+                                        "(SELECT %2 AS key, i, o FROM %1 WHERE %3) WHERE key IS NOT NULL "
+                                        "ON CONFLICT (k) DO UPDATE SET i = i + excluded.i, o = o + excluded.o")
+                             .arg(kSums, l.keyOf.arg(QStringLiteral("k")), l.oddKeys);
+    return m_db.execute(fold, {}, nullptr, false) &&
+           m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(kSums, l.oddKeys), {}, nullptr, false);
 }
 
 // Sums the whole source per key into the temporary table, block by block of the source column:
@@ -304,7 +347,7 @@ bool Settlement::sumSource(const Progress& progress)
     bounds << last.toString() + kTop;
     const QString sum = QStringLiteral("INSERT INTO %1 (k, i, o) SELECT k, i, o FROM ("
                                        "SELECT %2 AS k, %3 AS i, %4 AS o FROM %5 WHERE %6 >= ?1 AND %6 < ?2 "
-                                       "GROUP BY k) WHERE true "
+                                       "GROUP BY k) WHERE k IS NOT NULL "
                                        "ON CONFLICT (k) DO UPDATE SET i = i + excluded.i, o = o + excluded.o")
                             .arg(kSums, l.sourceKey, l.incomeSum, l.expenseSum, l.sourceTable, l.sourceColumn);
     const int blocks = int(bounds.size()) - 1;
@@ -313,5 +356,5 @@ bool Settlement::sumSource(const Progress& progress)
             return false;
         report(progress, kSummed * (i + 1) / blocks);
     }
-    return true;
+    return foldOddKeys();
 }

@@ -80,6 +80,10 @@ public:
     // before it ended; when nothing was, it would add nothing and write the same values, and it
     // ends there. Stops at the first run that fails (the runs before it are kept).
     bool click(const QString& from, const QString& to, const Progress& progress = {});
+    // A full run that adds no key: every row of the table recomputed from the source as it is.
+    bool recompute(const Progress& progress = {});
+    // Whether a migration left the table's rows to be recomputed before they are shown.
+    bool isStale() const;
 
 protected:
     // What tells one level from another: its tables, and SQL expressions over them.
@@ -102,6 +106,10 @@ protected:
         QString changedRows;
         QString nextTable; // the totals table built from this one, empty for none
         QString nextKey;   // the key there of a key of ours (a column named changed)
+        // Source keys written otherwise than the table keys them (a condition on a key k), and
+        // the key such a text %1 stands for (NULL: none). Empty for a source keyed as its table.
+        QString oddKeys = {};
+        QString keyOf = {};
     };
 
     virtual const Level& level() const = 0;
@@ -119,6 +127,10 @@ protected:
 
 private:
     bool runOnce(const QString& from, const QString& to, const Progress& progress, Mode mode);
+    // A run over the range of keys first..last (nothing is added when first > last).
+    bool runKeys(const QString& first, const QString& last, const Progress& progress, Mode mode);
+    // Sums kept under the key the table gives them: odd source keys folded into theirs.
+    bool foldOddKeys();
     enum class ChangeRecord { NotKept, Empty, Kept };
     ChangeRecord changeRecord();
     bool takeChangedKeys();

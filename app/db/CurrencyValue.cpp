@@ -91,5 +91,5 @@ std::optional<qint64> currencyUnits(const QVariant& value)
 
 QString currencyUnitsSql(const QString& amount)
 {
-    return QStringLiteral("CAST(round((%1) * 10000) AS INTEGER)").arg(amount);
+    return QStringLiteral("qb_units(%1)").arg(amount);
 }

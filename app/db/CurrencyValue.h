@@ -26,5 +26,6 @@ inline double currencyAmount(qint64 units)
 }
 
 // The SQL expression that reads a currency column (or any amount expression) as whole
-// ten-thousandths, for exact sums: CAST(round(x * 10000) AS INTEGER).
+// ten-thousandths, for exact sums, by the rule currencyUnits() follows: qb_units(x). The
+// function is the program's own, so the expression goes into queries, never into the file.
 QString currencyUnitsSql(const QString& amount);

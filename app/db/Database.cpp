@@ -117,7 +117,10 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         // Checked in the background only when open() writes nothing; the connection must then be
         // usable from two threads, which SQLite's serialized mode guarantees.
-        const bool background = check == Check::Background && version == kSchemaVersion && sqlite3_threadsafe() == 1;
+        // Another program may have taken the change record's triggers with a table it re-created.
+        const bool repair = version == kSchemaVersion && !changeRecordWhole(*db);
+        const bool background =
+            check == Check::Background && version == kSchemaVersion && !repair && sqlite3_threadsafe() == 1;
         if (!background && !fileIsWhole(db->getHandle())) {
             result = OpenError::Damaged;
             return nullptr;
@@ -135,6 +138,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         db->exec("BEGIN EXCLUSIVE");
         try {
             migrateSchema(*db, version);
+            if (repair)
+                repairChangeRecord(*db);
             db->exec("COMMIT");
         } catch (...) {
             db->exec("ROLLBACK");
@@ -264,6 +269,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, bool t
         }
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+bool Database::ensureChangeRecord()
+{
+    try {
+        if (changeRecordWhole(*m_db))
+            return true;
+        Transaction repair(*this);
+        repairChangeRecord(*m_db);
+        return repair.commit();
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -53,6 +53,9 @@ public:
     bool execute(const QString& sql, const QVariantList& params = {}, QString* error = nullptr, bool translate = true);
     // The first column of the first row of a query, or a null value.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
+    // Puts back the settlements' change record where something of it is missing (the next runs
+    // are then full ones); false when the file refused.
+    bool ensureChangeRecord();
     // The columns of a table of the file as the file spells them; empty when it has no such table.
     QStringList columnNames(const QString& table);
     // Rows inserted, updated or deleted through this connection since it opened, triggers

@@ -58,6 +58,8 @@ QString createTableSql(const TableDef& table)
 // Lookups by day, month and year that the ledger query and the settlements make.
 const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS CurencyDate ON Curency (\"Date\")",
+    "CREATE INDEX IF NOT EXISTS CurencyOddDate ON Curency (\"Date\") WHERE "
+    "NOT (\"Date\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')",
     "CREATE INDEX IF NOT EXISTS DayFeeDate ON DayFee (\"Date\")",
     "CREATE INDEX IF NOT EXISTS MonthFeeMonth ON MonthFee (\"Month\")",
     "CREATE INDEX IF NOT EXISTS YearFeeYear ON YearFee (\"Year\")",
@@ -94,16 +96,41 @@ const char* const kChangeRecord[] = {
     "BEGIN DELETE FROM SettlementState WHERE TotalsTable = 'YearFee'; END",
 };
 
+// Totals tables whose rows may be wrong because a migration changed what they sum (amounts
+// rounded, days read anew); the program recomputes them before it shows them.
+const char* const kStaleRecord =
+    "CREATE TABLE IF NOT EXISTS SettlementStale (TotalsTable TEXT PRIMARY KEY) WITHOUT ROWID";
+
 void createChangeRecord(SQLite::Database& db)
 {
     for (const char* statement : kChangeRecord)
         db.exec(statement);
+    db.exec(kStaleRecord);
+}
+
+void markTotalsStale(SQLite::Database& db)
+{
+    db.exec(kStaleRecord);
+    db.exec("INSERT OR IGNORE INTO SettlementStale (TotalsTable) VALUES ('DayFee'), ('MonthFee'), ('YearFee')");
+    db.exec("DELETE FROM SettlementState");
+}
+
+// Totals rows keyed by a day or month that no day the program reads has: left by settlements
+// that keyed days by their raw text. Returns whether there were any.
+bool removeOddTotalsKeys(SQLite::Database& db)
+{
+    const int days = db.exec("DELETE FROM DayFee WHERE \"Date\" IS NULL OR NOT (\"Date\" GLOB "
+                             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')");
+    const int months = db.exec("DELETE FROM MonthFee WHERE \"Month\" IS NULL OR NOT (\"Month\" GLOB "
+                               "'[0-9][0-9][0-9][0-9]年[0-9][0-9]月')");
+    return days + months > 0;
 }
 
 // Amounts written before currency fields were kept to four decimals are rounded as they would be
 // written now. Values that are no amount (text, out of range) are left as they are.
-void roundCurrencyFields(SQLite::Database& db)
+bool roundCurrencyFields(SQLite::Database& db)
 {
+    bool changed = false;
     for (const TableDef& table : schemaTables()) {
         for (const FieldDef& field : table.fields) {
             if (field.type != FieldType::Currency)
@@ -128,8 +155,10 @@ void roundCurrencyFields(SQLite::Database& db)
                 write.exec();
                 write.reset();
             }
+            changed = changed || !rounded.empty();
         }
     }
+    return changed;
 }
 
 void fillDictionary(SQLite::Database& db)
@@ -247,13 +276,43 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
         db.exec(createTableSql(table).toStdString());
     for (const char* index : kIndexes)
         db.exec(index);
+    bool totalsStale = false;
     if (fromVersion < 2) {
         // Version 2: amounts exact to four decimals, the settlements' change record (empty, so
         // the first run of each settlement is a full one), the dictionary in the menus' order.
-        roundCurrencyFields(db);
+        totalsStale = roundCurrencyFields(db);
         db.exec("DELETE FROM Query");
         fillDictionary(db);
     }
     createChangeRecord(db);
+    if (fromVersion < 3) {
+        // Version 3: days written otherwise than yyyy-mm-dd are settled by the day they are read
+        // as, through an index of their own; totals rows keyed by such raw text go.
+        const bool oddDays =
+            db.execAndGet(std::string("SELECT EXISTS (SELECT 1 FROM Curency WHERE ") + kOddDayCondition + ")")
+                .getInt() != 0;
+        totalsStale = removeOddTotalsKeys(db) || oddDays || totalsStale;
+    }
+    // Totals summed from amounts or days read otherwise before are recomputed before they show.
+    if (totalsStale)
+        markTotalsStale(db);
     db.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
+}
+
+bool changeRecordWhole(SQLite::Database& db)
+{
+    SQLite::Statement present(db, "SELECT count(*) FROM sqlite_master WHERE name IN ('SettlementState', "
+                                  "'SettlementChanges', 'SettlementStale', 'CurencyAdded', 'CurencyRemoved', "
+                                  "'CurencyChanged', 'DayFeeRemoved', 'MonthFeeRemoved', 'YearFeeRemoved', "
+                                  "'CurencyDate', 'CurencyOddDate', 'DayFeeDate', 'MonthFeeMonth', 'YearFeeYear')");
+    return present.executeStep() && present.getColumn(0).getInt() == 14;
+}
+
+void repairChangeRecord(SQLite::Database& db)
+{
+    for (const char* index : kIndexes)
+        db.exec(index);
+    createChangeRecord(db);
+    // Whatever was written while the record was missing went unrecorded.
+    db.exec("DELETE FROM SettlementState");
 }

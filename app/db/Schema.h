@@ -30,12 +30,12 @@ struct FieldDef {
 
 struct TableDef {
     const char* name;
-    const char* caption;  // Chinese caption for the dictionary; nullptr when users may not query it
+    const char* caption; // Chinese caption for the dictionary; nullptr when users may not query it
     std::vector<FieldDef> fields;
 };
 
 // The schema version stored in PRAGMA user_version; raise it with a migration step.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Every table, record tables in the order of the main window's menus (the dictionary lists them
 // so), followed by the system tables.
@@ -43,6 +43,12 @@ const std::vector<TableDef>& schemaTables();
 
 const TableDef* findTableDef(QStringView name);
 const FieldDef* findFieldDef(const TableDef& table, QStringView field);
+
+// A day as the settlements key it: yyyy-mm-dd. Rows whose Date is written otherwise (by another
+// program) are found through an index of their own and keyed by the date the program reads.
+inline constexpr char kCanonicalDayGlob[] = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]";
+// The condition on Curency that the index of such rows answers, word for word.
+inline constexpr char kOddDayCondition[] = "NOT (\"Date\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')";
 
 // The dictionary's type code of a field: "fd", "fi", "fn", "fc", "ft" or "fm".
 QString dictionaryTypeCode(FieldType type);

@@ -10,3 +10,10 @@ void createSchema(SQLite::Database& db);
 bool hasSchemaTables(SQLite::Database& db);
 // Brings a file of an earlier schema version up to date, inside the caller's transaction.
 void migrateSchema(SQLite::Database& db, int fromVersion);
+// Whether the settlements' change record is whole: its tables, its triggers and the indexes the
+// settlements read through. Another program that drops and re-creates Curency takes its
+// triggers with it.
+bool changeRecordWhole(SQLite::Database& db);
+// Puts back what is missing of the change record, inside the caller's transaction; every
+// settlement's next run is then a full one.
+void repairChangeRecord(SQLite::Database& db);

@@ -1,5 +1,7 @@
 #include "SqlDialect.h"
 
+#include "CurrencyValue.h"
+
 #include "DateText.h"
 #include "Schema.h"
 #include "VbFormat.h"
@@ -7,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -288,6 +291,60 @@ void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
     resultText(context, vbFormat(argVariant(argv[0]), argc > 1 ? argText(argv[1]) : QString()));
 }
 
+// qb_units(x): an amount as whole ten-thousandths, rounded half away from zero on its decimal
+// digits as every write of an amount is; NULL for what is no amount.
+void sqlUnits(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_value* value = argv[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 whole = sqlite3_value_int64(value);
+        if (whole > kMaxCurrencyUnits / kCurrencyScale || whole < -kMaxCurrencyUnits / kCurrencyScale)
+            sqlite3_result_null(context);
+        else
+            sqlite3_result_int64(context, whole * kCurrencyScale);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        // The amounts the program writes are the doubles nearest to whole ten-thousandths.
+        const double amount = sqlite3_value_double(value);
+        const double scaled = std::round(amount * double(kCurrencyScale));
+        if (std::isfinite(scaled) && std::fabs(scaled) <= double(kMaxCurrencyUnits) &&
+            currencyAmount(qint64(scaled)) == amount) {
+            sqlite3_result_int64(context, qint64(scaled));
+            return;
+        }
+        break;
+    }
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    default:
+        break;
+    }
+    const auto units = currencyUnits(argVariant(value));
+    if (units)
+        sqlite3_result_int64(context, *units);
+    else
+        sqlite3_result_null(context);
+}
+
+// qb_day(x): a date text as the program reads it (2005/3/7, " 2005-3-7", "2005-03-07 10:30"),
+// written yyyy-mm-dd; NULL when it is no date.
+void sqlDay(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto date = parseDateText(argText(argv[0]));
+    if (!date) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, isoDate(*date));
+}
+
 void sqlDatePart(sqlite3_context* context, sqlite3_value** argv, int which)
 {
     const auto date = parseDateText(argText(argv[0]));
@@ -389,4 +446,6 @@ void registerSqlFunctions(sqlite3* handle)
     sqlite3_create_function_v2(
         handle, "day", 1, flags, nullptr, [](sqlite3_context* c, int, sqlite3_value** v) { sqlDatePart(c, v, 2); },
         nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "qb_units", 1, flags, nullptr, sqlUnits, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "qb_day", 1, flags, nullptr, sqlDay, nullptr, nullptr, nullptr);
 }

@@ -3,13 +3,17 @@
 #include "DaySettlement.h"
 #include "MonthSettlement.h"
 #include "RecordSet.h"
+#include "Schema.h"
 #include "SettlementChain.h"
+#include "StaleTotals.h"
 #include "TestSupport.h"
 #include "YearSettlement.h"
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <memory>
 
 namespace {
@@ -354,6 +358,123 @@ private slots:
         const Settlement::Range range = settlement->proposedRange();
         QVERIFY(settlement->click(range.from, range.to));
         QCOMPARE(totals(t, level), expected);
+    }
+
+    // Days another program wrote otherwise are settled by the day the program reads them as:
+    // one row a day, every amount in it, a month of the right name, the whole span proposed.
+    void oddDayTextsAreSettledByTheirDay()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day,
+                  {"2005-03-07|收入|10", " 2005-03-07|支出|1", "2005/3/7|收入|2", "2005-3-7|支出|3",
+                   "2005-03-07 10:30|收入|4", "2005-03-09|收入|5", "2005/3/10|支出|6", "abc|收入|100"});
+        SettlementChain chain(t.db());
+        const Settlement::Range range = chain.day.proposedRange();
+        QCOMPARE(range.from, QStringLiteral("2005-03-07"));
+        QCOMPARE(range.to, QStringLiteral("2005-03-10"));
+        QVERIFY(chain.day.click(range.from, range.to));
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2005-03-07|16|4|12", "2005-03-09|5|0|5", "2005-03-10|0|6|-6"}));
+        QVERIFY(chain.month.click("200503", "200503"));
+        QCOMPARE(totals(t, Level::Month), QStringList{"2005年03月|21|10|11"});
+
+        // A run over the few changed days finds the odd rows of those days too.
+        QVERIFY(chain.day.click(range.from, range.to));
+        addSource(t, Level::Day, {"2005/3/9|支出|1"});
+        t.exec("UPDATE Curency SET Fee = 20 WHERE Date = '2005-03-07'");
+        QVERIFY(chain.day.click(range.from, range.to));
+        QVERIFY(!chain.day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2005-03-07|26|4|22", "2005-03-09|5|1|4", "2005-03-10|0|6|-6"}));
+    }
+
+    // Amounts another program wrote with more than four decimals are rounded as the program
+    // rounds what is typed: half away from zero on the decimal digits.
+    void amountsWrittenElsewhereRoundAsTyped()
+    {
+        TempDatabase t;
+        t.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2003-01-05', '支出', 1, 0.00145), "
+               "('2003-01-05', '收入', 2, 1.00005), ('2003-01-06', '支出', 3, -0.00145), ('2003-01-06', '收入', 4, "
+               "'2.00015'), ('2003-01-06', '收入', 5, 3)");
+        QCOMPARE(currencyUnits(0.00145), std::optional<qint64>(15));
+        SettlementChain chain(t.db());
+        QVERIFY(chain.day.click("2003-01-05", "2003-01-06"));
+        QCOMPARE(exactTotals(t, Level::Day),
+                 (QStringList{"'2003-01-05'|1.0001|0.0015|0.99860000000000004",
+                              "'2003-01-06'|5.0002000000000004|-0.0015|5.0016999999999996"}));
+    }
+
+    // Another program that drops and re-creates the ledger takes the change record's triggers
+    // with it: the next click puts them back and runs in full.
+    void droppedTriggersAreBroughtBack()
+    {
+        TempDatabase t;
+        addSource(t, Level::Day, {"2003-01-05|收入|10", "2003-01-06|支出|3"});
+        SettlementChain chain(t.db());
+        QVERIFY(chain.day.click("2003-01-05", "2003-01-06"));
+        t.exec("CREATE TEMP TABLE keep AS SELECT * FROM Curency");
+        t.exec("DROP TABLE Curency");
+        t.exec("CREATE TABLE Curency (No INTEGER, \"Date\" DATE TEXT, OutIn TEXT, Item TEXT, Class TEXT, "
+               "Fee CURRENCY REAL)");
+        t.exec("INSERT INTO Curency (No, Date, OutIn, Item, Class, Fee) SELECT No, Date, OutIn, Item, Class, Fee "
+               "FROM temp.keep");
+        t.exec("INSERT INTO Curency (No, Date, OutIn, Fee) VALUES (3, '2003-01-05', '支出', 4)");
+        QVERIFY(chain.day.click("2003-01-05", "2003-01-06"));
+        QVERIFY(chain.day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|10|4|6", "2003-01-06|0|3|-3"}));
+        // Recorded again from here on.
+        t.exec("INSERT INTO Curency (No, Date, OutIn, Fee) VALUES (4, '2003-01-06', '收入', 1)");
+        QCOMPARE(changedKeys(t, "DayFee"), QStringList{"2003-01-06"});
+        QVERIFY(chain.day.click("2003-01-05", "2003-01-06"));
+        QVERIFY(!chain.day.lastRunWasFull());
+        QCOMPARE(totals(t, Level::Day), (QStringList{"2003-01-05|10|4|6", "2003-01-06|1|3|-2"}));
+    }
+
+    // A file of the previous version, settled by raw day texts: opening it drops the totals
+    // rows of such texts and marks the totals out of date; they are recomputed before they show,
+    // and equal what a fresh settlement of the same ledger gives.
+    void previousVersionFileIsSettledAnew()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillbox.mdb");
+        {
+            auto db = Database::open(path);
+            QVERIFY(db);
+            SQLite::Database& c = db->connection();
+            c.exec("DROP INDEX CurencyOddDate");
+            c.exec("DROP TABLE SettlementStale");
+            c.exec("INSERT INTO Curency (Date, OutIn, No, Fee) VALUES ('2005-03-07', '收入', 1, 10), "
+                   "('2005/3/7', '支出', 2, 2), ('2005-03-08', '收入', 3, 1)");
+            c.exec("INSERT INTO DayFee VALUES ('2005-03-07', 10, 0, 10), ('2005/3/7', 0, 2, -2), "
+                   "('2005-03-08', 1, 0, 1)");
+            c.exec("INSERT INTO MonthFee VALUES ('2005年03月', 11, 0, 11), ('2005年3/月', 0, 2, -2)");
+            c.exec("INSERT INTO YearFee VALUES ('2005', 11, 2, 9)");
+            c.exec("INSERT INTO SettlementState VALUES ('DayFee'), ('MonthFee'), ('YearFee')");
+            c.exec("PRAGMA user_version=2");
+        }
+        auto db = Database::open(path);
+        QVERIFY(db);
+        QCOMPARE(db->scalar("PRAGMA user_version", {}, false).toInt(), kSchemaVersion);
+        QCOMPARE(db->scalar("SELECT group_concat(TotalsTable) FROM SettlementStale", {}, false).toString(),
+                 QStringLiteral("DayFee,MonthFee,YearFee"));
+        QCOMPARE(db->scalar("SELECT count(*) FROM SettlementState", {}, false).toInt(), 0);
+        QCOMPARE(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'CurencyOddDate'", {}, false).toInt(), 1);
+        QCOMPARE(db->scalar("SELECT group_concat(Date) FROM DayFee", {}, false).toString(),
+                 QStringLiteral("2005-03-07,2005-03-08"));
+        QVERIFY(recomputeStaleTotals(*db));
+        QCOMPARE(db->scalar("SELECT count(*) FROM SettlementStale", {}, false).toInt(), 0);
+        QCOMPARE(
+            db->scalar("SELECT group_concat(Date || '|' || IncomeFee || '|' || OutFee, ' ') FROM DayFee", {}, false)
+                .toString(),
+            QStringLiteral("2005-03-07|10.0|2.0 2005-03-08|1.0|0.0"));
+        QCOMPARE(
+            db->scalar("SELECT group_concat(Month || '|' || IncomeFee || '|' || OutFee, ' ') FROM MonthFee", {}, false)
+                .toString(),
+            QStringLiteral("2005年03月|11.0|2.0"));
+        QCOMPARE(db->scalar("SELECT Year || '|' || IncomeFee || '|' || OutFee FROM YearFee", {}, false).toString(),
+                 QStringLiteral("2005|11.0|2.0"));
+        db.reset();
+        db = Database::open(path); // a second opening finds nothing to do
+        QVERIFY(db);
+        QCOMPARE(db->scalar("SELECT count(*) FROM SettlementStale", {}, false).toInt(), 0);
     }
 
     void proposedRanges_data()

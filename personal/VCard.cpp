@@ -1,10 +1,14 @@
 #include "VCard.h"
 
+#include "TextCheck.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
+#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 namespace {
@@ -132,6 +136,8 @@ struct Property {
     QString name; // upper case, group removed
     QSet<QString> types;
     QString value; // decoded, still escaped
+    // Bytes not valid in the declared character set, or control characters, were left out.
+    bool lossy = false;
 };
 
 // The part of a line before its value: up to the first colon outside double quotes.
@@ -194,16 +200,47 @@ QByteArray fromQuotedPrintable(const QByteArray& text)
     return out;
 }
 
-std::optional<QString> decodeText(const QByteArray& bytes, const QString& charset)
+// The text of `bytes` in `charset`; `lossy` tells whether some bytes were no character of it.
+std::optional<QString> decodeText(const QByteArray& bytes, const QString& charset, bool* lossy)
 {
     const QString upper = charset.toUpper();
-    if (upper.isEmpty() || upper == u"UTF-8" || upper == u"UTF8")
-        return QString::fromUtf8(bytes);
+    if (upper.isEmpty() || upper == u"UTF-8" || upper == u"UTF8") {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString text = decoder.decode(bytes);
+        *lossy = decoder.hasError();
+        return text;
+    }
     const QByteArray name = charset.toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name.constData(), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    // Stop at the first byte that is no character, to learn of it; then read again with the
+    // substitutes in, as before.
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    icu::UnicodeString strict(bytes.constData(), int32_t(bytes.size()), converter, status);
+    ucnv_close(converter);
+    *lossy = U_FAILURE(status);
+    if (!*lossy)
+        return QString::fromUtf16(strict.getBuffer(), strict.length());
     icu::UnicodeString text(bytes.constData(), int32_t(bytes.size()), name.constData());
     if (text.isBogus())
         return std::nullopt;
     return QString::fromUtf16(text.getBuffer(), text.length());
+}
+
+// Control characters (a NUL, an escape) are no text any box takes: they are left out.
+QString withoutControlCharacters(const QString& text, bool* removed)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (isControlCharacter(c) || c == QChar(0xFFFD))
+            *removed = true;
+        else
+            kept += c;
+    }
+    return kept;
 }
 
 // Reads one logical line; nothing for a line that is no property.
@@ -251,10 +288,12 @@ std::optional<Property> parseLine(const QByteArray& line)
         value = fromQuotedPrintable(value);
     else if (encoding == u"B" || encoding == u"BASE64")
         value = QByteArray::fromBase64(value);
-    const std::optional<QString> text = decodeText(value, charset);
+    bool lossy = false;
+    const std::optional<QString> text = decodeText(value, charset, &lossy);
     if (!text)
         return std::nullopt;
-    p.value = *text;
+    p.value = withoutControlCharacters(*text, &lossy);
+    p.lossy = lossy;
     return p;
 }
 
@@ -342,6 +381,8 @@ public:
     void add(const Property& p)
     {
         const QString& v = p.value;
+        if (p.lossy)
+            lossy = true;
         if (p.name == u"FN") {
             takeFirst(fn, unescapedText(v));
         } else if (p.name == u"N") {
@@ -396,7 +437,7 @@ public:
     }
 
     // The card, or nothing when it has no name to file it under.
-    std::optional<FriendCard> finish(int* partial)
+    std::optional<FriendCard> finish(int* partial, int* damaged)
     {
         card.name = fn.isEmpty() ? n : fn;
         if (card.name.trimmed().isEmpty())
@@ -411,6 +452,8 @@ public:
             card.postCode = anyCode;
         if (leftOut > 0)
             ++*partial;
+        if (lossy)
+            ++*damaged;
         return card;
     }
 
@@ -475,6 +518,7 @@ private:
     FriendCard card;
     QString fn, n, role, phoneticFirst, phoneticLast, preferredCode, anyCode;
     int leftOut = 0;
+    bool lossy = false;
 };
 
 } // namespace
@@ -509,7 +553,7 @@ VCard::ReadResult VCard::read(const QByteArray& data)
         if (!builder)
             continue; // text between cards
         if (upper == "END:VCARD") {
-            std::optional<FriendCard> card = broken ? std::nullopt : builder->finish(&result.partial);
+            std::optional<FriendCard> card = broken ? std::nullopt : builder->finish(&result.partial, &result.damaged);
             if (card)
                 result.cards << *card;
             else

@@ -25,6 +25,9 @@ public:
         // Cards read whole but with something left behind: a second number of a kind already
         // taken, a birthday without a year.
         int partial = 0;
+        // Cards with characters that could not be read (bytes no character of the card's
+        // character set, control characters): they are left out of the text.
+        int damaged = 0;
     };
 
     static QByteArray write(const QList<FriendCard>& cards);

@@ -454,8 +454,11 @@ void frmFriend::cmdImport_Click()
         lines << tr("有%1张名片无法读取,未导入.").arg(read.unreadable);
     if (read.partial > 0)
         lines << tr("有%1张名片中多余的电话、电子邮件地址或不完整的生日未导入.").arg(read.partial);
+    if (read.damaged > 0)
+        lines << tr("有%1张名片中含有无法识别的字符或控制字符,这些字符未导入.").arg(read.damaged);
     if (stored.shortened > 0)
         lines << tr("有%1张名片的内容超出栏目长度,已截短.").arg(stored.shortened);
-    const bool whole = read.unreadable == 0 && read.partial == 0 && stored.shortened == 0 && stored.added > 0;
+    const bool whole =
+        read.unreadable == 0 && read.partial == 0 && read.damaged == 0 && stored.shortened == 0 && stored.added > 0;
     msgBox(lines.join(kLineBreak), MsgButtons::Ok, whole ? MsgIcon::Information : MsgIcon::Exclamation, kTitleNotice);
 }

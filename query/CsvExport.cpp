@@ -15,6 +15,17 @@ QString CsvExport::field(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+QString CsvExport::cellText(const QVariant& value)
+{
+    const QString text = plainText(value);
+    if (value.typeId() != QMetaType::QString || text.isEmpty())
+        return text;
+    // A spreadsheet takes a text that begins so for a formula (=HYPERLINK(...)); with a quote
+    // before it, it shows the text as it is. Numbers and dates are written unchanged.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return formulaStarts.contains(text.at(0)) ? u'\'' + text : text;
+}
+
 QString CsvExport::record(const QStringList& fields)
 {
     QStringList out;
@@ -34,7 +45,7 @@ bool CsvExport::write(QIODevice& out, RecordSet& rows) const
     for (int i = 0; i < count; ++i) {
         values.clear();
         for (int j = 0; j < columns; ++j)
-            values << plainText(rows.valueAt(i, j));
+            values << cellText(rows.valueAt(i, j));
         bytes += record(values).toUtf8();
         if (bytes.size() >= (1 << 20)) {
             if (out.write(bytes) != bytes.size())

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QIODevice;
 class RecordSet;
@@ -14,6 +15,9 @@ public:
     explicit CsvExport(QStringList captions) : m_captions(std::move(captions)) {}
 
     static QString field(const QString& text);
+    // A value as its cell's text: a text that a spreadsheet would take for a formula (it begins
+    // with =, +, -, @, a tab or a carriage return) gets a quote before it.
+    static QString cellText(const QVariant& value);
     static QString record(const QStringList& fields);
 
     bool write(QIODevice& out, RecordSet& rows) const;

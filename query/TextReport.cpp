@@ -3,6 +3,7 @@
 #include "DisplayWidth.h"
 #include "PrivateFile.h"
 #include "RecordSet.h"
+#include "TextCheck.h"
 #include "VbFormat.h"
 
 #include <QFile>
@@ -49,8 +50,10 @@ int TextReport::totalWidth() const
 QString TextReport::valueText(const QVariant& value)
 {
     QString text = plainText(value);
+    // Line breaks, tabs and control characters (an escape would start a terminal sequence in
+    // the viewer) are written as blanks.
     for (QChar& c : text)
-        if (c == u'\r' || c == u'\n' || c == u'\t')
+        if (c == u'\r' || c == u'\n' || c == u'\t' || isControlCharacter(c))
             c = u' ';
     return leftTrimmed(text);
 }

@@ -2,18 +2,12 @@
 
 #include "FileAttributes.h"
 
-#include <QFileSystemModel>
+#include "FolderListing.h"
 
-FileListFilter::FileListFilter(QFileSystemModel* files, QObject* parent)
+FileListFilter::FileListFilter(FolderListing* files, QObject* parent)
     : QSortFilterProxyModel(parent), m_files(files), m_switches(FileAttributes::kStartSwitches)
 {
     setSourceModel(files);
-}
-
-void FileListFilter::setFolder(const QString& path)
-{
-    m_folder = path;
-    invalidateFilter();
 }
 
 void FileListFilter::setPattern(const QString& pattern)
@@ -47,13 +41,8 @@ void FileListFilter::invertSwitch(int index)
     invalidateFilter();
 }
 
-bool FileListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+bool FileListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    if (m_files->filePath(sourceParent) != m_folder)
-        return true;
-    const QModelIndex row = m_files->index(sourceRow, 0, sourceParent);
-    if (m_files->isDir(row))
-        return false;
-    const QFileInfo info = m_files->fileInfo(row);
-    return matches(info.fileName()) && FileAttributes::shown(FileAttributes::of(info), m_switches);
+    const FolderEntry& entry = m_files->entry(sourceRow);
+    return !entry.folder && matches(entry.name) && FileAttributes::shown(entry.attributes, m_switches);
 }

@@ -4,18 +4,14 @@
 #include <QSortFilterProxyModel>
 #include <QVector>
 
-class QFileSystemModel;
+class FolderListing;
 
-// The file list of the file browser: the files of one folder of a file-system model that match
-// the name pattern and the attribute switches. Folders, and the rows of other folders, pass
-// untouched so that the folder's own row can be reached.
+// The file list of the file browser: the files of the folder listed that match the name pattern
+// and the attribute switches; folders are left out.
 class FileListFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    explicit FileListFilter(QFileSystemModel* files, QObject* parent = nullptr);
-
-    void setFolder(const QString& path);
-    QString folder() const { return m_folder; }
+    explicit FileListFilter(FolderListing* files, QObject* parent = nullptr);
 
     // Names separated by ";" or blanks, with * and ? ("*.txt;*.doc"); "*.*" matches every name,
     // as does an empty pattern. Case does not matter.
@@ -29,8 +25,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    QFileSystemModel* m_files;
-    QString m_folder;
+    FolderListing* m_files;
     QVector<QRegularExpression> m_patterns;
     int m_switches;
 };

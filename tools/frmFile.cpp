@@ -3,6 +3,7 @@
 #include "ControlMakers.h"
 #include "FileAttributes.h"
 #include "FileListFilter.h"
+#include "FolderListing.h"
 #include "Messages.h"
 #include "Named.h"
 #include "Volumes.h"
@@ -68,11 +69,15 @@ frmFile::frmFile(QWidget* parent) : QDialog(parent)
     for (int column = 1; column < m_folders->columnCount(); ++column)
         dirFile->hideColumn(column);
 
-    // Every entry goes into the model; the filter decides what the list shows, so that switching
-    // an attribute never reads the folder again.
-    m_files = new QFileSystemModel(this);
-    m_files->setFilter(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Every entry goes into the model, whatever bytes its name is made of; the filter decides
+    // what the list shows, so that switching an attribute never reads the folder again.
+    m_files = new FolderListing(this);
     m_list = new FileListFilter(m_files, this);
+    connect(m_files, &FolderListing::unreadable, this, [this](const QString& folder) {
+        msgBox(
+            tr("文件夹“%1”无法读取(没有读取权限,或已不存在),其中的文件不能列出.").arg(QDir::toNativeSeparators(folder)),
+            MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+    });
     filFile = named(new QListView(this), "filFile");
     filFile->setModel(m_list);
     filFile->setUniformItemSizes(true);
@@ -139,7 +144,7 @@ frmFile::frmFile(QWidget* parent) : QDialog(parent)
 
 QString frmFile::folder() const
 {
-    return m_list->folder();
+    return m_files->folder();
 }
 
 int frmFile::driveOf(const QString& path) const
@@ -160,8 +165,7 @@ int frmFile::driveOf(const QString& path) const
 void frmFile::setFolder(const QString& path)
 {
     const QString clean = cleanFolder(path);
-    m_list->setFolder(clean);
-    filFile->setRootIndex(m_list->mapFromSource(m_files->setRootPath(clean)));
+    m_files->setFolder(clean);
     const QModelIndex shown = m_folders->index(clean);
     if (shown.isValid() && dirFile->currentIndex() != shown) {
         const QSignalBlocker quiet(dirFile->selectionModel());
@@ -210,10 +214,11 @@ void frmFile::filFile_Click(const QModelIndex& index)
     txtProp->clear();
     if (!index.isValid())
         return;
-    const QFileInfo file = m_files->fileInfo(m_list->mapToSource(index));
-    FilePathName = QDir(folder()).filePath(file.fileName());
-    const QFileInfo fresh(FilePathName);
-    txtSize->setText(QString::number(fresh.size()));
-    txtProp->setText(FileAttributes::text(FileAttributes::of(fresh)));
-    txtDT->setText(fresh.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const FolderEntry& listed = m_files->entry(m_list->mapToSource(index).row());
+    FilePathName = QDir(folder()).filePath(listed.name);
+    // Read again by its own name, which may be no UTF-8: the file may have changed since.
+    const FolderEntry fresh = FolderListing::read(QFile::encodeName(folder()), listed.raw);
+    txtSize->setText(QString::number(fresh.size));
+    txtProp->setText(FileAttributes::text(fresh.attributes));
+    txtDT->setText(fresh.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }

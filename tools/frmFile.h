@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class FileListFilter;
+class FolderListing;
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
@@ -51,6 +52,6 @@ private:
     QLineEdit* txtProp;
     QLineEdit* txtDT;
     QFileSystemModel* m_folders;
-    QFileSystemModel* m_files;
+    FolderListing* m_files;
     FileListFilter* m_list;
 };

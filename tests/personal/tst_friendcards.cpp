@@ -1,6 +1,7 @@
 #include "FriendBook.h"
 #include "PinyinName.h"
 #include "TestSupport.h"
+#include "TextCheck.h"
 #include "VCard.h"
 
 #include <QFile>
@@ -196,6 +197,45 @@ private slots:
         QCOMPARE(anna.name, QStringLiteral("Anna Müller"));
         QCOMPARE(anna.email, QStringLiteral("anna@example.de"));
         QCOMPARE(anna.birthday, QString()); // a birthday without a year
+    }
+
+    // Characters no box takes are left out of what is stored, and the card is counted as
+    // damaged: control characters, and bytes that are no character of the declared set.
+    void unreadableCharactersAreLeftOutAndCounted_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("damaged");
+        QTest::newRow("clean") << QByteArray("FN:李四\r\nNOTE:好\r\n") << "李四"
+                               << "好" << 0;
+        QTest::newRow("NUL, ESC, BEL and BS") << QByteArray("FN:李\x1b"
+                                                            "四\r\nNOTE:a\x07"
+                                                            "b\x08"
+                                                            "c") +
+                                                     QByteArray(1, '\0') + "\r\n"
+                                              << "李四"
+                                              << "abc" << 1;
+        QTest::newRow("quoted-printable NUL")
+            << QByteArray("FN;ENCODING=QUOTED-PRINTABLE:=E6=9D=8E=00=E5=9B=9B\r\n") << "李四" << QString() << 1;
+        QTest::newRow("bad UTF-8") << QByteArray("FN:李四\r\nNOTE:a\xff\xfe"
+                                                 "b\r\n")
+                                   << "李四"
+                                   << "ab" << 1;
+        QTest::newRow("bad GBK") << QByteArray("FN;CHARSET=GBK:\xd5\xc5\x81\x7f\r\n") << "张" << QString() << 1;
+    }
+    void unreadableCharactersAreLeftOutAndCounted()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(QString, name);
+        QFETCH(QString, note);
+        QFETCH(int, damaged);
+        const VCard::ReadResult r = VCard::read("BEGIN:VCARD\r\nVERSION:3.0\r\n" + card + "END:VCARD\r\n");
+        QCOMPARE(r.cards.size(), 1);
+        QCOMPARE(r.cards.first().name, name);
+        QCOMPARE(r.cards.first().other, note);
+        QCOMPARE(r.damaged, damaged);
+        QVERIFY(!hasControlCharacters(r.cards.first().name + r.cards.first().other));
     }
 
     void readsLfOnlyAndSkipsTextBetweenCards()

@@ -561,6 +561,35 @@ private slots:
         QCOMPARE(buffer.data(),
                  QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名,金额\r\n\"王,小明\",12.5\r\n,3\r\n").toUtf8());
     }
+
+    // Text a spreadsheet would run as a formula gets a quote before it; numbers and dates do not.
+    void csvGuardsFormulas()
+    {
+        TempDatabase db;
+        db.exec("CREATE TABLE Sample (t TEXT, n REAL, d DATE TEXT)");
+        db.exec("INSERT INTO Sample VALUES ('=HYPERLINK(\"http://x\",\"点我\")', -12.5, '2003-01-05')");
+        db.exec("INSERT INTO Sample VALUES ('+86 10 6234', 0, NULL)");
+        db.exec("INSERT INTO Sample VALUES ('-', NULL, NULL)");
+        db.exec("INSERT INTO Sample VALUES ('@SUM(A1)', NULL, NULL)");
+        db.exec("INSERT INTO Sample VALUES ('a=b', NULL, NULL)");
+        RecordSet rows(db.db());
+        QVERIFY(rows.open(QStringLiteral("select t,n,d from Sample")));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(CsvExport({"文", "数", "日"}).write(buffer, rows));
+        QCOMPARE(QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n")),
+                 (QStringList{"文,数,日", "\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",-12.5,2003-01-05",
+                              "'+86 10 6234,0,", "'-,,", "'@SUM(A1),,", "a=b,,", ""}));
+    }
+
+    // Escape, bell and delete in a value would drive the terminal that shows the text file.
+    void textFileWritesControlCharactersAsBlanks()
+    {
+        QCOMPARE(TextReport::valueText(QString("a\x1b[2Jb\x07"
+                                               "c") +
+                                       QChar(0x7f) + "d\te"),
+                 QStringLiteral("a [2Jb c d e"));
+    }
 };
 
 QTEST_MAIN(TestQueryLogic)

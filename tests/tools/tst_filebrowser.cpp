@@ -2,6 +2,7 @@
 // information, the drive list with a volume that cannot be read, and a large folder.
 #include "FileAttributes.h"
 #include "FileListFilter.h"
+#include "FolderListing.h"
 #include "TestSupport.h"
 #include "ToolsFakes.h"
 #include "frmFile.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace FileAttributes;
@@ -132,7 +134,7 @@ private slots:
         QFETCH(int, attributes);
         QFETCH(QList<int>, clicks);
         QFETCH(bool, shown);
-        QFileSystemModel files;
+        FolderListing files;
         FileListFilter filter(&files);
         for (int box : clicks)
             filter.invertSwitch(box);
@@ -184,7 +186,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, name);
         QFETCH(bool, matches);
-        QFileSystemModel files;
+        FolderListing files;
         FileListFilter filter(&files);
         filter.setPattern(pattern);
         QCOMPARE(filter.matches(name), matches);
@@ -292,6 +294,45 @@ private slots:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sub).center());
         QCOMPARE(m_window->folder(), home() + "/sub");
         QTRY_COMPARE(listed(), QStringList{"inner.txt"});
+    }
+
+    // Every name is listed, also one that is no UTF-8, and what is shown of it is its own.
+    void namesThatAreNoUtf8AreListed()
+    {
+        QTemporaryDir odd;
+        const QByteArray raw = QFile::encodeName(odd.path()) + "/\xff\xfe"
+                                                               "bad.txt";
+        {
+            FILE* made = std::fopen(raw.constData(), "w");
+            QVERIFY(made);
+            std::fputs("12345", made);
+            std::fclose(made);
+        }
+        makeFile(odd.filePath("good.txt"));
+        m_window->setFolder(odd.path());
+        const QString shown = QString(QChar(0xFFFD)) + QChar(0xFFFD) + "bad.txt";
+        QTRY_COMPARE(listed(), (QStringList{"good.txt", shown}));
+        clickFile(shown);
+        QCOMPARE(text("txtSize"), QStringLiteral("5"));
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // A folder that cannot be read (gone, or closed to the user) is said to be so, not shown as
+    // empty.
+    void unreadableFolderIsSaidToBe()
+    {
+        QString folder;
+        {
+            QTemporaryDir gone;
+            folder = gone.path();
+        }
+        m_boxes->answer(MsgAnswer::Ok);
+        m_window->setFolder(folder);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(m_boxes->shown().at(0),
+                       "文件夹“" + folder + "”无法读取(没有读取权限,或已不存在),其中的文件不能列出.", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Exclamation);
+        QCOMPARE(listed(), QStringList());
     }
 
     // The listing is read in the background: the window answers while 10,000 names come in.

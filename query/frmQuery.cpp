@@ -189,8 +189,17 @@ void frmQuery::GenHead()
     }
     m_result->setColumns(columns);
     const QVector<int> widths = columnWidths(state.ColWidths.mid(0, state.ColCount), lvwQuery->viewport()->width());
-    for (int i = 0; i < widths.size(); ++i)
-        lvwQuery->header()->resizeSection(i, widths.at(i));
+    // A column is never narrower than its caption or the widest value of the first screen.
+    const int shownRows = std::min(rows->isOpen() ? rows->recordCount() : 0, 64);
+    const QFontMetrics header = lvwQuery->header()->fontMetrics();
+    const QFontMetrics cells = lvwQuery->fontMetrics();
+    constexpr int kPadding = 16;
+    for (int i = 0; i < widths.size(); ++i) {
+        int width = std::max(widths.at(i), header.horizontalAdvance(state.ColCaptions.value(i)) + kPadding);
+        for (int row = 0; row < shownRows; ++row)
+            width = std::max(width, cells.horizontalAdvance(m_result->cellText(row, i)) + kPadding);
+        lvwQuery->header()->resizeSection(i, width);
+    }
 }
 
 bool frmQuery::runQuery()

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -93,7 +94,10 @@ int main(int argc, char* argv[])
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    window.resize(860, 620);
+    // Inside the screen's free area, the title bar and the frame included.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(std::min(860, area.width() - 16), std::min(620, area.height() - 48));
+    window.move(area.left() + (area.width() - window.width()) / 2, area.top() + 40);
     window.show();
     return app.exec();
 }

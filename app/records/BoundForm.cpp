@@ -1,12 +1,15 @@
 #include "BoundForm.h"
 
+#include "ControlMakers.h"
 #include "DataControl.h"
 #include "FieldBinding.h"
 #include "Messages.h"
 #include "RecordSet.h"
 #include "Schema.h"
+#include "VbFormat.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -58,6 +61,10 @@ BoundForm& BoundForm::bind(const QString& field, QLineEdit* box, const QString& 
 {
     if (rule.maxLength > 0)
         box->setMaxLength(rule.maxLength);
+    // A box that shows a date or a time is as wide as the widest one its format writes.
+    static const QRegularExpression dateOrTime(QStringLiteral("[yMdhn]"));
+    if (rule.format.contains(dateOrTime))
+        fitWidthTo(box, vbFormat(QDateTime(QDate(2000, 10, 28), QTime(20, 58, 58)), rule.format));
     if (rule.keys)
         installKeyFilter(box, *rule.keys, rule.refocus);
     return add(new FieldBinding(m_control, box, field, rule.format), name);

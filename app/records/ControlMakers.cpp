@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 QPushButton* namedButton(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -28,4 +30,15 @@ QComboBox* namedList(const QString& name, const QStringList& items)
     list->addItems(items);
     list->setCurrentIndex(-1);
     return list;
+}
+
+void fitWidthTo(QLineEdit* box, const QString& widest)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    const QMargins text = box->textMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    // Qt's line edit keeps two pixels each side inside its frame, and room for the cursor.
+    const int width =
+        metrics.horizontalAdvance(widest) + text.left() + text.right() + 2 * frame + 2 * 2 + metrics.averageCharWidth();
+    box->setMinimumWidth(std::max(box->minimumWidth(), width));
 }

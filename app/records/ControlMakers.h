@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -19,3 +20,5 @@ QPushButton* namedButton(const QString& name, const QString& caption, QWidget* p
 QLabel* buddyLabel(const QString& name, const QString& text, QWidget* buddy, QWidget* parent = nullptr);
 // A drop-down list with its items, none chosen.
 QComboBox* namedList(const QString& name, const QStringList& items = {});
+// Makes a box at least wide enough to show `widest` whole, with its frame and the cursor.
+void fitWidthTo(QLineEdit* box, const QString& widest);

@@ -140,7 +140,10 @@ void CopyingWindow::buildControls()
         if (desc.kind == CopyingBox::Kind::Date) {
             dateHint = new QLabel(dateHintText());
             dateHint->setObjectName(QStringLiteral("Label1"));
-            box(i)->setMaximumWidth(box(i)->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 16);
+            // As wide as the widest date: a click lands in the text, not past it.
+            auto* date = qobject_cast<QLineEdit*>(box(i));
+            fitWidthTo(date, QStringLiteral("0000-00-00"));
+            date->setMaximumWidth(date->minimumWidth());
             line->addWidget(dateHint);
             line->addStretch(1);
         }

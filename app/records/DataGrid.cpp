@@ -4,6 +4,7 @@
 #include "RecordSet.h"
 #include "VbFormat.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -77,8 +78,25 @@ void DataGrid::setColumns(const QVector<RecordSetModel::ColumnDef>& columns)
 void DataGrid::rebind()
 {
     m_model->setRecordSet(m_control ? m_control->recordset() : nullptr);
+    sizeColumnsToFirstScreen();
     sizeAmountColumns();
     followRecordSet();
+}
+
+void DataGrid::sizeColumnsToFirstScreen()
+{
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int rows = std::min(m_model->rowCount(), std::max(32, viewport()->height() / rowHeight + 1));
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    const QFontMetrics header = horizontalHeader()->fontMetrics();
+    const int widest = std::max(160, viewport()->width() / 2);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int needed = header.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + margin + 8;
+        for (int row = 0; row < rows; ++row)
+            needed = std::max(needed, fontMetrics().horizontalAdvance(m_model->cellText(row, column)) + margin);
+        if (columnWidth(column) < needed)
+            setColumnWidth(column, std::min(needed, widest));
+    }
 }
 
 bool DataGrid::isAmountColumn(int column) const

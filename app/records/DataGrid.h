@@ -26,6 +26,9 @@ public:
     // value, so that no amount is cut: every row of a query's result, the rows of a table as they
     // are shown. Runs by itself after every refresh, scroll and change.
     void sizeAmountColumns();
+    // Each column as wide as the wider of its caption and the widest value on the first screen
+    // (at most half the grid), so neither is cut.
+    void sizeColumnsToFirstScreen();
     QString cellText(int row, int column) const { return m_model->cellText(row, column); }
 
 signals:

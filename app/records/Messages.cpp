@@ -1,11 +1,26 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
+
+// A short text ("清空完毕") makes a narrow box, and the window manager then cuts the title to
+// "提…". The box is made at least as wide as its title with the frame's buttons beside it.
+void fitTitle(QMessageBox& box)
+{
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    // The title bar's buttons and margins, and the box's own margins.
+    constexpr int kFrameAndButtons = 180;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + kFrameAndButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 class WidgetMessages : public MessageService {
 public:
@@ -31,6 +46,7 @@ public:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }
+        fitTitle(box);
         if (request.buttons == MsgButtons::Ok) {
             box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
             box.exec();

@@ -1,5 +1,7 @@
 #include "WindowHost.h"
 
+#include "ScreenPlacement.h"
+
 #include <QDialog>
 #include <QEventLoop>
 
@@ -48,6 +50,8 @@ QWidget* WindowHost::show(const QString& kind, ShowMode mode)
     if (!target)
         return nullptr;
     if (mode == ShowMode::Modeless) {
+        if (!target->isVisible())
+            placeOnScreen(target);
         target->show();
         target->raise();
         target->activateWindow();
@@ -61,6 +65,7 @@ QWidget* WindowHost::show(const QString& kind, ShowMode mode)
 void runModal(QWidget* window)
 {
     window->setWindowModality(Qt::ApplicationModal);
+    placeOnScreen(window);
     if (!WindowHost::instance().blockingModal()) {
         window->show();
         return;

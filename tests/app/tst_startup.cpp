@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,14 @@ class TestStartup : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(Startup::prepareApplication()); }
+
+    // Qt's own names and formats (a file dialog's dates and types) come from the default locale.
+    void defaultLocaleIsChinese()
+    {
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QCOMPARE(QLocale().territory(), QLocale::China);
+        QCOMPARE(QLocale().monthName(12, QLocale::ShortFormat), QStringLiteral("12月"));
+    }
 
     void qtTextsAreChinese_data()
     {

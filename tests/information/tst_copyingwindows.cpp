@@ -628,6 +628,18 @@ private slots:
         QCOMPARE(stored().at(0).section(u'|', m_w.keyBox, m_w.keyBox), QStringLiteral("新"));
     }
 
+    // The purchase date box is as wide as the date it shows, no wider.
+    void dateBoxFitsTheDate()
+    {
+        m_db->exec("INSERT INTO NowThing (No, Name, BDate) VALUES (1, '电视', '2003-12-28')");
+        open("frmNowThing");
+        auto* date = qobject_cast<QLineEdit*>(box(3));
+        QVERIFY(date);
+        QCOMPARE(date->text(), QStringLiteral("2003-12-28"));
+        QVERIFY(showsWhole(date, date->text()));
+        QVERIFY(date->width() < date->fontMetrics().horizontalAdvance(date->text()) * 2);
+    }
+
     void opensFromTheHost_data() { addAllKinds(); }
     void opensFromTheHost()
     {

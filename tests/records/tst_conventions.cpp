@@ -5,6 +5,7 @@
 #include "RecordCommands.h"
 #include "RecordForm.h"
 #include "RecordSet.h"
+#include "ScreenPlacement.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -15,10 +16,15 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(KeyRule)
@@ -303,6 +309,55 @@ private slots:
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box.toPlainText(), QStringLiteral("第一行\n第二行"));
         QCOMPARE(m_boxes->shown().size(), 1);
+    }
+
+    // A box with a short text is still as wide as its title, so the title is never cut.
+    void messageBoxesAreAsWideAsTheirTitle()
+    {
+        m_boxes.reset(); // the real boxes
+        int width = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            titleWidth =
+                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+        });
+        msgBox(QStringLiteral("好"), MsgButtons::Ok, MsgIcon::Information,
+               QStringLiteral("一个相当长的标题文字提示信息"));
+        m_boxes = std::make_unique<ScriptedMessages>();
+        QVERIFY(titleWidth > 0);
+        QVERIFY2(width >= titleWidth + 150,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+    }
+
+    // A window opens inside the screen's free area, smaller if it must, and below the main
+    // window's menu bar when there is room.
+    void windowsOpenInsideTheScreen()
+    {
+        QMainWindow main;
+        main.menuBar()->addMenu(QStringLiteral("一般信息(&N)"));
+        main.setCentralWidget(new QWidget);
+        main.resize(600, 400);
+        main.move(0, 0);
+        QVERIFY(showActive(&main));
+        const QRect area = main.screen()->availableGeometry();
+        const int belowMenus = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+
+        QDialog small;
+        small.resize(300, 200);
+        placeOnScreen(&small);
+        QVERIFY(small.y() >= belowMenus);
+        QVERIFY(area.contains(small.geometry()));
+
+        QDialog huge;
+        huge.resize(area.width() + 200, area.height() + 200);
+        placeOnScreen(&huge);
+        QVERIFY2(
+            area.contains(huge.geometry()),
+            qPrintable(QStringLiteral("%1x%2+%3+%4").arg(huge.width()).arg(huge.height()).arg(huge.x()).arg(huge.y())));
     }
 
     // Alt with a letter that is no access key types nothing anywhere.

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -338,6 +339,27 @@ private slots:
         } else {
             QCOMPARE(m_boxes->shown().size(), 1);
             QB_COMPARE_BOX(m_boxes->shown().first(), message, "提示信息", MsgButtons::Ok, MsgIcon::Information);
+        }
+    }
+
+    // A box that shows a moment is wide enough for the whole of it; a grid column for the wider
+    // of its caption and its values.
+    void timesShowWhole()
+    {
+        m_db->exec("INSERT INTO TrainSche (TrSeq, BeginSt, BeginTime, EndSt, OtherInf) VALUES ('K2', '北京西站', "
+                   "'1959-02-08 15:02:08', '乌鲁木齐南站', '经停站较多,全程约四十小时')");
+        open("frmTrainSche");
+        QCOMPARE(text(2), QStringLiteral("1959-02-08 15:02:08"));
+        QVERIFY(showsWhole(box(2), text(2)));
+        auto* grid = child<DataGrid>("dgTrainSche");
+        const QFontMetrics metrics = grid->fontMetrics();
+        for (int column = 0; column < grid->model()->columnCount() - 1; ++column) {
+            const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+            const QString value = grid->model()->index(0, column).data().toString();
+            QVERIFY2(grid->columnWidth(column) >=
+                         std::max(grid->horizontalHeader()->fontMetrics().horizontalAdvance(caption),
+                                  metrics.horizontalAdvance(value)),
+                     qPrintable(caption));
         }
     }
 

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/stat.h>
@@ -182,6 +184,15 @@ QString FakePlatform::existingFolder(QWidget*, const QString& title, const QStri
 {
     folderRequests << title;
     return folderAnswer;
+}
+
+bool showsWhole(QWidget* box, const QString& text)
+{
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line)
+        return false;
+    const int frame = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+    return line->width() >= line->fontMetrics().horizontalAdvance(text) + 2 * frame + 4;
 }
 
 int unixMode(const QString& path)

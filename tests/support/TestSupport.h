@@ -117,6 +117,9 @@ public:
     QString sysInfo;
 };
 
+// Whether a one-line box is wide enough to show `text` whole, with its frame.
+bool showsWhole(QWidget* box, const QString& text);
+
 // The permission bits of a file (0600: the user alone reads and writes it); -1 when it is missing.
 int unixMode(const QString& path);
 

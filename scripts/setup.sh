@@ -7,6 +7,7 @@ QB_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt
              libqt6sql6-sqlite libsqlitecpp-dev libsqlite3-dev fonts-noto-cjk xvfb xauth
              poppler-utils qt6-translations-l10n qt6-webengine-dev)
 QB_PACKAGES+=(libicu-dev) # pinyin of names, vCards in other character sets
+QB_PACKAGES+=(libzip-dev) # bill exports in Excel workbooks
 
 qb_install_packages() {
     local missing=()

@@ -1,6 +1,7 @@
 #include "BillFile.h"
 
 #include "CurrencyValue.h"
+#include "TextCheck.h"
 #include "XlsxSheet.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,16 @@ QString cell(const QStringList& record, int column)
 {
     if (column < 0 || column >= record.size())
         return {};
-    QString text = record.at(column).trimmed();
+    QString text;
+    text.reserve(record.at(column).size());
+    // A line break or a control character inside a field is no text a box takes.
+    for (const QChar c : record.at(column)) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            text += u' ';
+        else if (!isControlCharacter(c))
+            text += c;
+    }
+    text = text.trimmed();
     // Fields of no value are written as "/" or "-".
     return text == u"/" || text == u"-" ? QString() : text;
 }
@@ -111,10 +121,7 @@ struct Reader {
     // Payments refunded in full, left out: their refunds are left out with them.
     QList<std::pair<QString, qint64>> refundedInFull;
 
-    void skip(int line, const QString& what, const QString& why)
-    {
-        result.skipped.append({line, what, why});
-    }
+    void skip(int line, const QString& what, const QString& why) { result.skipped.append({line, what, why}); }
 
     static QString describe(const QString& time, const QString& who, const QString& amount)
     {
@@ -189,10 +196,11 @@ struct Reader {
             // A statement has no transaction numbers: the row itself, its balance after it
             // included, tells it from every other.
             const QString balance = cell(record, columns.find({"余额"}));
-            const QByteArray key = QStringList{timeText, direction, amountText, balance, row.kind, row.goods,
-                                               row.counterparty, cell(record, columns.find({"对方账户"}))}
-                                       .join(u'\x1f')
-                                       .toUtf8();
+            const QByteArray key =
+                QStringList{timeText, direction, amountText,       balance,
+                            row.kind, row.goods, row.counterparty, cell(record, columns.find({"对方账户"}))}
+                    .join(u'\x1f')
+                    .toUtf8();
             row.id = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
             break;
         }
@@ -216,8 +224,7 @@ struct Reader {
         } else if (direction == u"支出") {
             row.income = false;
         } else {
-            skip(line, what,
-                 format == F::Alipay ? tr("不计收支") : tr("中性交易"));
+            skip(line, what, format == F::Alipay ? tr("不计收支") : tr("中性交易"));
             return;
         }
         if (const auto failed = failedStatus(status); failed && !row.refund) {
@@ -389,8 +396,9 @@ BillFile::Result BillFile::readTable(const QList<QStringList>& records)
         for (qsizetype i = 0; i < result.rows.size(); ++i) {
             const Row& row = result.rows.at(i);
             if (row.refund && row.counterparty == counterparty && row.units == units) {
-                result.skipped.append({row.line, Reader::describe(row.date.toString(QStringLiteral("yyyy-MM-dd")),
-                                                                  row.counterparty, QString::number(units / 10000.0)),
+                result.skipped.append({row.line,
+                                       Reader::describe(row.date.toString(QStringLiteral("yyyy-MM-dd")),
+                                                        row.counterparty, QString::number(units / 10000.0)),
                                        tr("原付款已全额退款")});
                 result.rows.removeAt(i);
                 break;

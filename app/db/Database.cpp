@@ -248,6 +248,25 @@ bool Database::execute(const QString& sql, const QVariantList& params, QString* 
     }
 }
 
+bool Database::executeEach(const QString& sql, const QList<QVariantList>& rows, QString* error)
+{
+    try {
+        refuseControlCharacters(sql);
+        SQLite::Statement statement(*m_db, sql.toStdString());
+        for (const QVariantList& values : rows) {
+            statement.reset();
+            statement.clearBindings();
+            bindValues(statement, values);
+            statement.exec();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params, bool translate)
 {
     try {

@@ -51,6 +51,9 @@ public:
 
     // Runs a statement in the classic dialect (or plain SQLite when `translate` is false).
     bool execute(const QString& sql, const QVariantList& params = {}, QString* error = nullptr, bool translate = true);
+    // Runs one plain SQLite statement once for each list of values, prepared once; stops at the
+    // first that fails (inside a unit of work, nothing of it is then kept).
+    bool executeEach(const QString& sql, const QList<QVariantList>& rows, QString* error = nullptr);
     // The first column of the first row of a query, or a null value.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
     // Puts back the settlements' change record where something of it is missing (the next runs

@@ -63,7 +63,33 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS DayFeeDate ON DayFee (\"Date\")",
     "CREATE INDEX IF NOT EXISTS MonthFeeMonth ON MonthFee (\"Month\")",
     "CREATE INDEX IF NOT EXISTS YearFeeYear ON YearFee (\"Year\")",
+    "CREATE UNIQUE INDEX IF NOT EXISTS ImportedBillKey ON ImportedBill (Source, TxId)",
+    "CREATE INDEX IF NOT EXISTS ImportedBillDate ON ImportedBill (\"Date\")",
 };
+
+// The rules a new file starts with: common merchants and words of the ledger's class words.
+const char* const kDefaultClassRules[][2] = {
+    {"美团", "餐饮类"},   {"饿了么", "餐饮类"},   {"外卖", "餐饮类"},     {"餐", "餐饮类"},       {"饭", "餐饮类"},
+    {"面馆", "餐饮类"},   {"咖啡", "餐饮类"},     {"奶茶", "餐饮类"},     {"星巴克", "餐饮类"},   {"瑞幸", "餐饮类"},
+    {"肯德基", "餐饮类"}, {"麦当劳", "餐饮类"},   {"滴滴", "交通类"},     {"地铁", "交通类"},     {"公交", "交通类"},
+    {"出行", "交通类"},   {"打车", "交通类"},     {"铁路", "交通类"},     {"12306", "交通类"},    {"航空", "交通类"},
+    {"机票", "交通类"},   {"加油", "交通类"},     {"停车", "交通类"},     {"单车", "交通类"},     {"话费", "通讯类"},
+    {"流量", "通讯类"},   {"中国移动", "通讯类"}, {"中国联通", "通讯类"}, {"中国电信", "通讯类"}, {"宽带", "通讯类"},
+    {"京东", "购物类"},   {"淘宝", "购物类"},     {"天猫", "购物类"},     {"拼多多", "购物类"},   {"超市", "购物类"},
+    {"商城", "购物类"},   {"便利店", "购物类"},   {"商店", "购物类"},     {"工资", "工资类"},     {"奖金", "工资类"},
+    {"转账", "收入类"},   {"红包", "收入类"},
+};
+
+void fillClassRules(SQLite::Database& db)
+{
+    SQLite::Statement insert(db, "INSERT INTO BillClassRule (Keyword, Class) VALUES (?, ?)");
+    for (const auto& [keyword, cls] : kDefaultClassRules) {
+        insert.bind(1, keyword);
+        insert.bind(2, cls);
+        insert.exec();
+        insert.reset();
+    }
+}
 
 // The settlements' change record. SettlementState holds a row for each totals table whose
 // changes are being recorded; SettlementChanges holds the keys (days, months, years) of that
@@ -257,6 +283,7 @@ void createSchema(SQLite::Database& db)
         db.exec(index);
     createChangeRecord(db);
     fillDictionary(db);
+    fillClassRules(db);
     // The first password is the empty one; its scrambled form is the empty text.
     db.exec("INSERT INTO Unknown (txt) VALUES ('')");
     db.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
@@ -292,6 +319,8 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
             db.execAndGet(std::string("SELECT EXISTS (SELECT 1 FROM Curency WHERE ") + kOddDayCondition + ")")
                 .getInt() != 0;
         totalsStale = removeOddTotalsKeys(db) || oddDays || totalsStale;
+        // And the record of imported bills with the rules that class them.
+        fillClassRules(db);
     }
     // Totals summed from amounts or days read otherwise before are recomputed before they show.
     if (totalsStale)

@@ -297,6 +297,25 @@ const std::vector<TableDef>& schemaTables()
              {"Type", FieldType::Text},
              {"Lenth", FieldType::Integer},
          }},
+        // bills imported into the ledger: each transaction of a source once
+        {"ImportedBill",
+         nullptr,
+         {
+             {"Source", FieldType::Text},
+             {"TxId", FieldType::Text},
+             {"Date", FieldType::Date},
+             {"OutIn", FieldType::Text},
+             {"Fee", FieldType::Currency},
+             {"Counterparty", FieldType::Text},
+             {"Class", FieldType::Text},
+         }},
+        // the class a bill's transaction takes: the first rule whose keyword its texts hold
+        {"BillClassRule",
+         nullptr,
+         {
+             {"Keyword", FieldType::Text, nullptr, 0, true},
+             {"Class", FieldType::Text, nullptr, 0, true},
+         }},
         // no window keeps it: sports lottery draws
         {"Sport",
          nullptr,

@@ -1,6 +1,7 @@
 #include "frmCurrency.h"
 
 #include "AppState.h"
+#include "BillFile.h"
 #include "Clock.h"
 #include "ControlMakers.h"
 #include "DataControl.h"
@@ -10,12 +11,16 @@
 #include "KeyFilter.h"
 #include "Messages.h"
 #include "Named.h"
+#include "Platform.h"
 #include "RecordCommands.h"
 #include "RecordForm.h"
 #include "RecordSet.h"
 #include "WindowHost.h"
+#include "frmBillImport.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -146,8 +151,10 @@ QWidget* frmCurrency::buildEntryPage()
     cmdDelete = namedButton(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), page);
     cmdClear = namedButton(QStringLiteral("cmdClear"), QStringLiteral("清空(&L)"), page);
     cmdExit = namedButton(QStringLiteral("cmdExit"), QStringLiteral("关闭(&C)"), page);
+    cmdImport = namedButton(QStringLiteral("cmdImport"), tr("导入账单(&I)"), page);
+    cmdImport->setToolTip(tr("从微信支付、支付宝、美团或银行卡导出的账单文件导入收支"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdSave, cmdDelete, cmdClear, cmdExit})
+    for (QPushButton* b : {cmdAdd, cmdSave, cmdDelete, cmdClear, cmdImport, cmdExit})
         buttons->addWidget(b);
 
     Adodc = named(new DataControl(page), "Adodc");
@@ -171,6 +178,7 @@ QWidget* frmCurrency::buildEntryPage()
     connect(cmdSave, &QPushButton::clicked, this, &frmCurrency::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, [this] { guardedDelete(Adodc); });
     connect(cmdClear, &QPushButton::clicked, this, &frmCurrency::cmdClear_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmCurrency::cmdImport_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
     connect(DgCurency, &DataGrid::rowDoubleClicked, this, &frmCurrency::DgCurency_DblClick);
     return page;
@@ -246,6 +254,7 @@ void frmCurrency::cmdAdd_Click()
     txtDate->setText(isoDate(appClock().today()));
     cmdSave->setEnabled(true);
     cmdAdd->setEnabled(false);
+    cmdImport->setEnabled(false);
     cmdExit->setEnabled(false);
 }
 
@@ -258,11 +267,46 @@ void frmCurrency::cmdSave_Click()
 
     cmdSave->setEnabled(false);
     cmdAdd->setEnabled(true);
+    cmdImport->setEnabled(true);
     DisableEdit();
     cmdExit->setEnabled(true);
     // The totals are out of date until the daily settlement runs again.
     appState().DayFeeDone = false;
     appState().MonthFeeDone = false;
+}
+
+void frmCurrency::cmdImport_Click()
+{
+    if (!m_form->mayLeaveEntry())
+        return;
+    const QString path = platform().openFileName(this, tr("导入账单"), tr("账单文件 (*.csv *.xlsx);;所有文件 (*)"));
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        msgBox(tr("文件“%1”未能读取,请检查后再试!").arg(name), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        return;
+    }
+    BillFile::Result bill = BillFile::read(file.readAll());
+    if (bill.format == BillFile::Format::Unknown) {
+        msgBox(tr("“%1”不是能够导入的账单文件.").arg(name) + kLineBreak +
+                   tr("能够导入的有:%1.").arg(BillFile::knownFormats()),
+               MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
+        return;
+    }
+    auto* preview = new frmBillImport(path, std::move(bill), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::accepted, this, [this, preview] {
+        if (preview->imported() == 0)
+            return;
+        Adodc->refresh();
+        Adodc->recordset()->moveLast();
+        // The totals are out of date until the daily settlement runs again.
+        appState().DayFeeDone = false;
+        appState().MonthFeeDone = false;
+    });
+    runModal(preview);
 }
 
 void frmCurrency::cmdClear_Click()

@@ -28,6 +28,8 @@ private:
     void cmdAdd_Click();
     void cmdSave_Click();
     void cmdClear_Click();
+    // 导入账单: a bill file previewed, then taken into the ledger.
+    void cmdImport_Click();
     void cmdOK_Click();
     void DgCurency_DblClick();
 
@@ -45,6 +47,7 @@ private:
     QPushButton* cmdDelete;
     QPushButton* cmdClear;
     QPushButton* cmdExit;
+    QPushButton* cmdImport;
     DataGrid* DgCurency;
     DataControl* Adodc;
 

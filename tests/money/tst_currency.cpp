@@ -6,17 +6,21 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "WindowHost.h"
+#include "frmBillImport.h"
 #include "frmCurrency.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 class TestCurrency : public QObject, public WindowFixture<frmCurrency> {
     Q_OBJECT
@@ -46,6 +50,64 @@ private slots:
         m_boxes.reset();
         m_clock.reset();
         m_db.reset();
+    }
+
+    frmBillImport* importPreview()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<frmBillImport*>(top); preview && preview->isVisible())
+                return preview;
+        return nullptr;
+    }
+
+    // 导入账单 shows what the file will add beside its own summary, and stores the ticked rows.
+    void billImportPreviewsThenStores()
+    {
+        addEntry(1, "2003-01-04", "收入", "工资", 1000);
+        FakePlatform desktop;
+        desktop.openAnswer = QStringLiteral(QB_MONEY_TESTDATA "/wechat.csv");
+        open();
+        QCOMPARE(child<QPushButton>("cmdImport")->text(), QStringLiteral("导入账单(&I)"));
+        click("cmdImport");
+        frmBillImport* preview = importPreview();
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("导入账单"));
+        QCOMPARE(childOf<QLabel>(preview, "lblFile")->text(), QStringLiteral("文件:wechat.csv(微信支付账单)"));
+        QVERIFY(childOf<QLabel>(preview, "lblSummary")->text().contains(QStringLiteral("收入：2笔 45.00元")));
+        QCOMPARE(childOf<QLabel>(preview, "lblTotals")->text(),
+                 QStringLiteral("将要导入:收入:2笔 45.00元  支出:3笔 91.16元(另有1笔未勾选)"));
+        QCOMPARE(childOf<QTreeWidget>(preview, "lstSkipped")->topLevelItemCount(), 2);
+        // The user unticks the metro ride and moves the restaurant to another class.
+        BillEntryModel* rows = preview->model();
+        QVERIFY(rows->setData(rows->index(4, BillEntryModel::Take), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(rows->setData(rows->index(0, BillEntryModel::Class), QStringLiteral("其他类"), Qt::EditRole));
+        QVERIFY(!rows->setData(rows->index(5, BillEntryModel::Take), Qt::Checked, Qt::CheckStateRole));
+        m_boxes->answer(MsgAnswer::Ok);
+        QTest::mouseClick(childOf<QPushButton>(preview, "cmdImport"), Qt::LeftButton);
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("已导入4笔交易."));
+        QTRY_VERIFY(!importPreview());
+        QCOMPARE(m_db->rows("SELECT No, Item, Class FROM Curency ORDER BY No"),
+                 (QStringList{"1|工资|餐饮类", "2|示例餐厅 午餐套餐,两人|其他类", "3|张小测|收入类",
+                              "4|示例超市 日用品|购物类", "5|示例超市 日用品|购物类"}));
+        QCOMPARE(child<DataControl>("Adodc")->recordset()->recordCount(), 5);
+        QVERIFY(!appState().DayFeeDone);
+        QVERIFY(!appState().MonthFeeDone);
+    }
+
+    void billImportRefusesOtherFiles()
+    {
+        FakePlatform desktop;
+        desktop.openAnswer = QStringLiteral(QB_MONEY_TESTDATA "/../tst_currency.cpp");
+        open();
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdImport");
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QB_COMPARE_BOX(
+            m_boxes->shown().at(0),
+            "“tst_currency.cpp”不是能够导入的账单文件.\n\n\r能够导入的有:微信支付账单(CSV或Excel)、支付宝账单(CSV)、"
+            "美团账单(CSV)、工商银行借记卡明细(CSV).",
+            "提示信息", MsgButtons::Ok, MsgIcon::Exclamation);
+        QVERIFY(!importPreview());
     }
 
     void opensBrowsing()

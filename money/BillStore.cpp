@@ -101,12 +101,12 @@ QList<BillStore::Entry> BillStore::prepare(const BillFile::Result& file) const
             paidClass.insert(row.counterparty + u'\x1f' + row.goods, entry.cls);
             paidClass.insert(row.counterparty, entry.cls);
         }
-        if (imported.contains(row.id)) {
-            entry.status = Status::Imported;
-            entry.note = tr("已经导入过");
-        } else if (seen.contains(row.id)) {
+        if (seen.contains(row.id)) {
             entry.status = Status::RepeatedInFile;
             entry.note = tr("文件中重复的交易");
+        } else if (imported.contains(row.id)) {
+            entry.status = Status::Imported;
+            entry.note = tr("已经导入过");
         } else {
             for (const Known& other : byDay.value(dayKey(row.date, row.income, row.units))) {
                 if (other.source != source && sameParty(row.counterparty, other.counterparty, row.goods)) {

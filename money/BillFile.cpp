@@ -114,10 +114,30 @@ std::optional<QString> failedStatus(const QString& status)
     return std::nullopt;
 }
 
+// Finds each column once per table: the names are looked up on the first row, not on every one.
+class ColumnCache {
+public:
+    explicit ColumnCache(const Columns& columns) : m_columns(columns) {}
+    int find(std::initializer_list<const char*> names)
+    {
+        const char* key = *names.begin();
+        if (const auto found = m_found.constFind(key); found != m_found.cend())
+            return *found;
+        const int column = m_columns.find(names);
+        m_found.insert(key, column);
+        return column;
+    }
+
+private:
+    const Columns& m_columns;
+    QHash<const char*, int> m_found;
+};
+
 struct Reader {
     BillFile::Result& result;
     BillFile::Format format;
-    Columns columns;
+    Columns table;
+    ColumnCache columns{table};
     // Payments refunded in full, left out: their refunds are left out with them.
     QList<std::pair<QString, qint64>> refundedInFull;
 
@@ -207,12 +227,14 @@ struct Reader {
         case F::Unknown:
             return;
         }
-        const QString what = describe(timeText, row.counterparty.isEmpty() ? row.goods : row.counterparty, amountText);
+        const auto whatOf = [&] {
+            return describe(timeText, row.counterparty.isEmpty() ? row.goods : row.counterparty, amountText);
+        };
         const auto day = BillFile::dayOf(timeText);
         const auto units = BillFile::amountOf(amountText);
         if (!day || !units) {
             ++result.unreadable;
-            skip(line, what, !day ? tr("日期无法识别") : tr("金额无法识别"));
+            skip(line, whatOf(), !day ? tr("日期无法识别") : tr("金额无法识别"));
             return;
         }
         row.date = *day;
@@ -224,21 +246,21 @@ struct Reader {
         } else if (direction == u"支出") {
             row.income = false;
         } else {
-            skip(line, what, format == F::Alipay ? tr("不计收支") : tr("中性交易"));
+            skip(line, whatOf(), format == F::Alipay ? tr("不计收支") : tr("中性交易"));
             return;
         }
         if (const auto failed = failedStatus(status); failed && !row.refund) {
             if (failed->contains(QStringLiteral("全额退款")))
                 refundedInFull.append({row.counterparty, row.units});
-            skip(line, what, *failed);
+            skip(line, whatOf(), *failed);
             return;
         }
         if (isOwnTransfer(row.kind) || isOwnTransfer(row.goods) || isOwnTransfer(row.counterparty)) {
-            skip(line, what, tr("自己账户之间的转账"));
+            skip(line, whatOf(), tr("自己账户之间的转账"));
             return;
         }
         if (row.units == 0) {
-            skip(line, what, tr("金额为零"));
+            skip(line, whatOf(), tr("金额为零"));
             return;
         }
         result.rows.append(row);
@@ -339,7 +361,7 @@ QList<QStringList> BillFile::csvRecords(const QString& text)
 
 std::optional<qint64> BillFile::amountOf(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("[\\s,¥￥元]")));
+    text.removeIf([](QChar c) { return c.isSpace() || c == u',' || c == u'¥' || c == u'￥' || c == u'元'; });
     if (text.isEmpty() || text == u"-" || text == u"/")
         return std::nullopt;
     return currencyUnits(QVariant(text));
@@ -347,6 +369,23 @@ std::optional<qint64> BillFile::amountOf(QString text)
 
 std::optional<QDate> BillFile::dayOf(const QString& text)
 {
+    // Most bills write yyyy-MM-dd first: read that without a pattern.
+    const auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = text.at(i);
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    };
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' &&
+        (text.size() == 10 || !text.at(10).isDigit())) {
+        const QDate day(digits(0, 4), digits(5, 2), digits(8, 2));
+        if (day.isValid())
+            return day;
+    }
     static const QRegularExpression dated(QStringLiteral("^(\\d{4})[-/.年](\\d{1,2})[-/.月](\\d{1,2})"));
     static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(\\D|$)"));
     const QString trimmed = text.trimmed();
@@ -361,7 +400,7 @@ std::optional<QDate> BillFile::dayOf(const QString& text)
     return day;
 }
 
-BillFile::Result BillFile::readTable(const QList<QStringList>& records)
+BillFile::Result BillFile::readTable(const QList<QStringList>& records, const Progress& progress)
 {
     Result result;
     int headerAt = -1;
@@ -381,7 +420,7 @@ BillFile::Result BillFile::readTable(const QList<QStringList>& records)
         if (isSummaryLine(line))
             result.summary << line;
     }
-    Reader reader{result, result.format, Columns(records.at(headerAt)), {}};
+    Reader reader{result, result.format, Columns(records.at(headerAt))};
     for (int i = headerAt + 1; i < records.size(); ++i) {
         const QStringList& record = records.at(i);
         if (record.join(QString()).trimmed().isEmpty())
@@ -390,6 +429,8 @@ BillFile::Result BillFile::readTable(const QList<QStringList>& records)
         if (record.size() < 3 || record.first().startsWith(u'-'))
             continue;
         reader.readRecord(record, i + 1);
+        if (progress && i % 4096 == 0)
+            progress(int(qint64(i) * 100 / records.size()));
     }
     // A payment refunded in full took place neither way: its refund goes with it.
     for (const auto& [counterparty, units] : reader.refundedInFull) {
@@ -408,11 +449,11 @@ BillFile::Result BillFile::readTable(const QList<QStringList>& records)
     return result;
 }
 
-BillFile::Result BillFile::read(const QByteArray& bytes)
+BillFile::Result BillFile::read(const QByteArray& bytes, const Progress& progress)
 {
     if (XlsxSheet::isZip(bytes)) {
         const auto rows = XlsxSheet::rows(bytes);
-        return rows ? readTable(*rows) : Result{};
+        return rows ? readTable(*rows, progress) : Result{};
     }
-    return readTable(csvRecords(decode(bytes)));
+    return readTable(csvRecords(decode(bytes)), progress);
 }

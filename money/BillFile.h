@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The bill exports of the payment apps and banks, read into ledger rows. Bytes in; rows, the rows
@@ -22,9 +23,9 @@ public:
         bool income = false;
         QString counterparty;
         QString goods;
-        QString kind;    // the transaction's type as the file names it (商户消费, 退款 ...)
+        QString kind;     // the transaction's type as the file names it (商户消费, 退款 ...)
         qint64 units = 0; // the amount in ten-thousandths of a yuan, never negative
-        QString id;      // the source's transaction number; for a bank, a key made from the row
+        QString id;       // the source's transaction number; for a bank, a key made from the row
         bool refund = false;
     };
 
@@ -44,7 +45,10 @@ public:
         int unreadable = 0;
     };
 
-    static Result read(const QByteArray& bytes);
+    // Called now and then with how much of the table is read, 0 to 100.
+    using Progress = std::function<void(int percent)>;
+
+    static Result read(const QByteArray& bytes, const Progress& progress = {});
 
     // The source's name as the ledger and the messages give it: 微信支付, 支付宝, 美团, 银行卡.
     static QString sourceName(Format format);
@@ -63,5 +67,5 @@ public:
     static std::optional<QDate> dayOf(const QString& text);
 
     // Reads a table whose rows come from an .xlsx sheet or a CSV file alike.
-    static Result readTable(const QList<QStringList>& records);
+    static Result readTable(const QList<QStringList>& records, const Progress& progress = {});
 };

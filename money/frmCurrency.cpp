@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -288,7 +289,13 @@ void frmCurrency::cmdImport_Click()
         msgBox(tr("文件“%1”未能读取,请检查后再试!").arg(name), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
-    BillFile::Result bill = BillFile::read(file.readAll());
+    // A long bill shows its progress after half a second.
+    QProgressDialog progress(tr("正在读取账单“%1”...").arg(name), QString(), 0, 100, this);
+    progress.setWindowTitle(tr("导入账单"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    BillFile::Result bill = BillFile::read(file.readAll(), [&progress](int percent) { progress.setValue(percent); });
+    progress.reset();
     if (bill.format == BillFile::Format::Unknown) {
         msgBox(tr("“%1”不是能够导入的账单文件.").arg(name) + kLineBreak +
                    tr("能够导入的有:%1.").arg(BillFile::knownFormats()),

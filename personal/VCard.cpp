@@ -30,14 +30,15 @@ QString escaped(QString text)
     return text;
 }
 
-bool isHan(QChar c)
+// Whole code points: a character outside the basic plane (𠮷) is one character, not two halves.
+bool isHan(char32_t c)
 {
-    return c.script() == QChar::Script_Han;
+    return QChar::script(c) == QChar::Script_Han;
 }
 
 bool hasHan(const QString& text)
 {
-    for (const QChar c : text)
+    for (const char32_t c : text.toUcs4())
         if (isHan(c))
             return true;
     return false;
@@ -45,10 +46,11 @@ bool hasHan(const QString& text)
 
 bool allHan(const QString& text)
 {
-    for (const QChar c : text)
+    const QList<uint> points = text.toUcs4();
+    for (const char32_t c : points)
         if (!isHan(c))
             return false;
-    return !text.isEmpty();
+    return !points.isEmpty();
 }
 
 // Surname and given name of a Chinese name: the common two-character surnames, else the first
@@ -57,12 +59,14 @@ std::pair<QString, QString> splitName(const QString& name)
 {
     static const QStringList compound{"欧阳", "司马", "诸葛", "上官", "东方", "皇甫", "尉迟", "公孙",
                                       "慕容", "令狐", "司徒", "夏侯", "长孙", "宇文", "轩辕", "端木"};
-    if (!allHan(name) || name.size() < 2)
+    const QList<uint> points = name.toUcs4();
+    if (!allHan(name) || points.size() < 2)
         return {name, QString()};
     for (const QString& surname : compound)
-        if (name.size() > 2 && name.startsWith(surname))
-            return {surname, name.mid(2)};
-    return {name.left(1), name.mid(1)};
+        if (points.size() > 2 && name.startsWith(surname))
+            return {surname, name.mid(surname.size())};
+    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), 1);
+    return {first, name.mid(first.size())};
 }
 
 // Lines of at most 75 bytes, the following ones starting with a blank; never inside a character.
@@ -99,11 +103,13 @@ void appendCard(QByteArray& out, const FriendCard& card)
     if (card.sex == kSexMale || card.sex == kSexFemale)
         line(QStringLiteral("X-GENDER"), card.sex == kSexMale ? QStringLiteral("M") : QStringLiteral("F"));
     line(QStringLiteral("BDAY"), card.birthday);
-    line(QStringLiteral("TEL;TYPE=HOME,VOICE"), escaped(card.homeTele));
-    line(QStringLiteral("TEL;TYPE=CELL,VOICE"), escaped(card.mobile));
-    line(QStringLiteral("TEL;TYPE=WORK,VOICE"), escaped(card.officeTele));
-    line(QStringLiteral("TEL;TYPE=WORK,FAX"), escaped(card.fax));
-    line(QStringLiteral("TEL;TYPE=PAGER"), escaped(card.pager));
+    // A number is written as it is stored (its extension after a comma included).
+    const auto number = [](QString text) { return text.replace(u';', QStringLiteral("\\;")); };
+    line(QStringLiteral("TEL;TYPE=HOME,VOICE"), number(card.homeTele));
+    line(QStringLiteral("TEL;TYPE=CELL,VOICE"), number(card.mobile));
+    line(QStringLiteral("TEL;TYPE=WORK,VOICE"), number(card.officeTele));
+    line(QStringLiteral("TEL;TYPE=WORK,FAX"), number(card.fax));
+    line(QStringLiteral("TEL;TYPE=PAGER"), number(card.pager));
     line(QStringLiteral("EMAIL;TYPE=INTERNET"), escaped(card.email));
 
     // The post code belongs to the mailing address; without a choice it goes with the home one.
@@ -351,30 +357,86 @@ QString joinAddress(const QStringList& parts)
     return pieces.join(QStringLiteral(", "));
 }
 
-std::optional<QString> birthdayOf(QString text)
+enum class Birthday { Day, NoYear, NoSuchDay };
+
+// A birthday as yyyy-mm-dd; a date without a year (--05-12) or one that does not exist
+// (2003-02-30) gives nothing, and says which.
+std::optional<QString> birthdayOf(QString text, Birthday* kind)
 {
     text = text.trimmed();
     if (const int t = text.indexOf(u'T'); t > 0)
         text = text.left(t);
-    for (const char* format : {"yyyy-MM-dd", "yyyyMMdd", "yyyy-M-d"}) {
-        const QDate date = QDate::fromString(text, QString::fromLatin1(format));
-        if (date.isValid())
-            return date.toString(QStringLiteral("yyyy-MM-dd"));
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-?(\\d{1,2})-?(\\d{1,2})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch()) {
+        *kind = Birthday::NoYear;
+        return std::nullopt;
     }
-    return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid()) {
+        *kind = Birthday::NoSuchDay;
+        return std::nullopt;
+    }
+    *kind = Birthday::Day;
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString telephone(QString text, bool mobile)
+} // namespace
+
+QString VCard::telephoneForBox(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (mobile) {
-        text.remove(u'-');
-        for (const char* prefix : {"+86", "0086"})
-            if (text.startsWith(QLatin1String(prefix)))
-                text = text.mid(int(qstrlen(prefix)));
+    text = text.trimmed();
+    // A vCard 4.0 number is a tel: URI, its extension a parameter of it.
+    QString extension;
+    if (text.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+        text = text.mid(4);
+        const int parameters = int(text.indexOf(u';'));
+        if (parameters >= 0) {
+            static const QRegularExpression ext(QStringLiteral("(?:^|;)ext=([^;]*)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+            extension = ext.match(text.mid(parameters)).captured(1);
+            text = text.left(parameters);
+        }
     }
-    return text;
+    static const QRegularExpression written(QStringLiteral("\\s*(?:ext\\.?|extension|x|转|分机)\\s*(\\d+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = written.match(text); match.hasMatch()) {
+        extension = match.captured(1);
+        text = text.left(match.capturedStart());
+    }
+    // The country: China's is dropped (a fixed line gets its trunk 0), another is dialled 00.
+    text = text.trimmed();
+    if (text.startsWith(u'+') || text.startsWith(QLatin1String("00"))) {
+        QString rest = text.mid(text.startsWith(u'+') ? 1 : 2).trimmed();
+        if (rest.startsWith(QLatin1String("86"))) {
+            rest = rest.mid(2);
+            while (!rest.isEmpty() && (rest.at(0) == u' ' || rest.at(0) == u'-'))
+                rest.remove(0, 1);
+            const QString digits = QString(rest).remove(QRegularExpression(QStringLiteral("\\D")));
+            const bool mobile = digits.size() == 11 && digits.startsWith(u'1');
+            text = mobile || rest.startsWith(u'0') ? rest : u'0' + rest;
+        } else {
+            text = QStringLiteral("00") + rest;
+        }
+    }
+    // The box takes digits and ( ) - , ;: blanks, dots and slashes between groups become "-".
+    QString kept;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == u'(' || c == u')' || c == u',' || c == u';' || c == u'-')
+            kept += c;
+        else if ((c.isSpace() || c == u'.' || c == u'/') && !kept.isEmpty() && !kept.endsWith(u'-') &&
+                 !kept.endsWith(u'('))
+            kept += u'-';
+    }
+    while (kept.endsWith(u'-'))
+        kept.chop(1);
+    kept.replace(QStringLiteral(")-"), QStringLiteral(")"));
+    if (!extension.isEmpty())
+        kept += u',' + extension;
+    return kept;
 }
+
+namespace {
 
 class CardBuilder {
 public:
@@ -403,8 +465,11 @@ public:
             else if (sex == u"F" || sex == u"FEMALE" || sex == kSexFemale)
                 card.sex = kSexFemale;
         } else if (p.name == u"BDAY") {
-            if (const auto day = birthdayOf(v))
+            Birthday kind = Birthday::Day;
+            if (const auto day = birthdayOf(v, &kind))
                 card.birthday = *day;
+            else if (kind == Birthday::NoSuchDay)
+                noSuchBirthday = true;
             else
                 ++leftOut;
         } else if (p.name == u"TEL") {
@@ -436,11 +501,16 @@ public:
         }
     }
 
-    // The card, or nothing when it has no name to file it under.
-    std::optional<FriendCard> finish(int* partial, int* damaged)
+    // The card, or nothing when it has no name to file it under: a card of an organisation is
+    // filed under the organisation, one with only an e-mail address under its name part.
+    std::optional<FriendCard> finish(VCard::ReadResult& result)
     {
-        card.name = fn.isEmpty() ? n : fn;
-        if (card.name.trimmed().isEmpty())
+        card.name = (fn.trimmed().isEmpty() ? n : fn).trimmed();
+        if (card.name.isEmpty())
+            card.name = card.unit.trimmed();
+        if (card.name.isEmpty() && card.email.contains(u'@'))
+            card.name = card.email.left(card.email.indexOf(u'@')).trimmed();
+        if (card.name.isEmpty())
             return std::nullopt;
         if (card.title.isEmpty())
             card.title = role;
@@ -451,9 +521,11 @@ public:
         else if (!anyCode.isEmpty())
             card.postCode = anyCode;
         if (leftOut > 0)
-            ++*partial;
+            ++result.partial;
         if (lossy)
-            ++*damaged;
+            ++result.damaged;
+        if (noSuchBirthday)
+            result.badBirthdays << card.name;
         return card;
     }
 
@@ -480,9 +552,9 @@ private:
                               !types.contains(QStringLiteral("PAGER")) && !types.contains(QStringLiteral("HOME")) &&
                               !types.contains(QStringLiteral("WORK"));
         static const QRegularExpression mobileNumber(QStringLiteral("^1\\d{10}$"));
+        const QString number = VCard::telephoneForBox(value);
         const bool mobile = types.contains(QStringLiteral("CELL")) ||
-                            (kindless && mobileNumber.match(telephone(value, true)).hasMatch());
-        const QString number = telephone(value, mobile);
+                            (kindless && mobileNumber.match(QString(number).remove(u'-')).hasMatch());
         if (number.isEmpty())
             return;
         if (types.contains(QStringLiteral("FAX")))
@@ -519,6 +591,7 @@ private:
     QString fn, n, role, phoneticFirst, phoneticLast, preferredCode, anyCode;
     int leftOut = 0;
     bool lossy = false;
+    bool noSuchBirthday = false;
 };
 
 } // namespace
@@ -553,7 +626,7 @@ VCard::ReadResult VCard::read(const QByteArray& data)
         if (!builder)
             continue; // text between cards
         if (upper == "END:VCARD") {
-            std::optional<FriendCard> card = broken ? std::nullopt : builder->finish(&result.partial, &result.damaged);
+            std::optional<FriendCard> card = broken ? std::nullopt : builder->finish(result);
             if (card)
                 result.cards << *card;
             else

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 // The address book in vCard form, the way phones and other address books exchange it.
 //
@@ -28,7 +29,14 @@ public:
         // Cards with characters that could not be read (bytes no character of the card's
         // character set, control characters): they are left out of the text.
         int damaged = 0;
+        // The names of cards whose birthday is no day that exists (2003-02-30): left out.
+        QStringList badBirthdays;
     };
+
+    // A telephone number as a box takes it, kept as written where the box's characters allow:
+    // "+86 10 6234 5678" -> "010-6234-5678", "tel:+1-418-656-9254;ext=102" ->
+    // "001-418-656-9254,102" (an extension after a comma).
+    static QString telephoneForBox(QString text);
 
     static QByteArray write(const QList<FriendCard>& cards);
     static ReadResult read(const QByteArray& data);

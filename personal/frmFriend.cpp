@@ -435,30 +435,70 @@ void frmFriend::cmdImport_Click()
         msgBox(tr("名片文件“%1”未能读取,请检查后再试!").arg(fileName), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
-    const VCard::ReadResult read = VCard::read(file.readAll());
+    VCard::ReadResult read = VCard::read(file.readAll());
+    // Friends come with the pinyin of their names, as a typed name does, so 查找 finds them.
+    for (FriendCard& card : read.cards)
+        if (card.queCode.isEmpty())
+            card.queCode = PinyinName::of(card.name);
     RecordSet* rs = Adodc->recordset();
+    Database& db = rs->database();
+
+    // A person the book has already: skipped, used to fill the empty fields, or added anyway.
+    const QList<qint64> same = FriendBook::sameAs(db, read.cards);
+    const int known = int(std::count_if(same.cbegin(), same.cend(), [](qint64 rowid) { return rowid != 0; }));
+    enum class Known { Skip, Fill, Add } choice = Known::Add;
+    if (known > 0) {
+        const QString found =
+            tr("有%1张名片与通讯录中已有的朋友相同(姓名相同,且有相同的电话号码或电子邮件地址).").arg(known);
+        if (askYesNo(found + kLineBreak + tr("跳过这些名片吗?"), kTitleQuestion))
+            choice = Known::Skip;
+        else if (askYesNo(found + kLineBreak + tr("用这些名片补充已有朋友的空白栏目吗?") + kLineBreak +
+                              tr("选“否”将把它们作为新的朋友加入."),
+                          kTitleQuestion))
+            choice = Known::Fill;
+    }
+    QList<FriendCard> added;
+    QList<FriendBook::Fill> fills;
+    for (qsizetype i = 0; i < read.cards.size(); ++i) {
+        if (same.at(i) == 0 || choice == Known::Add)
+            added << read.cards.at(i);
+        else if (choice == Known::Fill)
+            fills.append({same.at(i), read.cards.at(i)});
+    }
     const int before = rs->recordCount();
-    const FriendBook::AppendResult stored = FriendBook::append(rs->database(), read.cards);
+    const FriendBook::AppendResult stored = FriendBook::append(db, added, fills);
     if (!stored.stored) {
         msgBox(tr("名片未能存入,通讯录没有改动,请检查后再试!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
-    if (stored.added > 0) {
+    if (stored.added > 0 || stored.filled > 0) {
         Adodc->refresh();
-        rs->move(before); // the first friend taken in
+        rs->move(stored.added > 0 ? before : 0); // the first friend taken in
     }
 
     QStringList lines{stored.added > 0 ? tr("已从“%1”导入%2张名片.").arg(fileName).arg(stored.added)
-                                       : tr("“%1”中没有可导入的名片.").arg(fileName)};
+                                       : tr("“%1”中没有新的名片导入.").arg(fileName)};
+    if (known > 0) {
+        if (choice == Known::Skip)
+            lines << tr("有%1张名片与已有的朋友相同,已跳过.").arg(known);
+        else if (choice == Known::Fill)
+            lines << tr("有%1张名片与已有的朋友相同,补充了其中%2位朋友的空白栏目.").arg(known).arg(stored.filled);
+        else
+            lines << tr("有%1张名片与已有的朋友相同,仍作为新的朋友加入.").arg(known);
+    }
+    if (read.cards.isEmpty() && read.unreadable == 0)
+        lines[0] = tr("“%1”中没有可导入的名片.").arg(fileName);
     if (read.unreadable > 0)
         lines << tr("有%1张名片无法读取,未导入.").arg(read.unreadable);
     if (read.partial > 0)
-        lines << tr("有%1张名片中多余的电话、电子邮件地址或不完整的生日未导入.").arg(read.partial);
+        lines << tr("有%1张名片中多余的电话、电子邮件地址或没有年份的生日未导入.").arg(read.partial);
+    if (!read.badBirthdays.isEmpty())
+        lines << tr("以下名片的生日不是有效的日期,未导入生日:%1.").arg(read.badBirthdays.join(u'、'));
     if (read.damaged > 0)
         lines << tr("有%1张名片中含有无法识别的字符或控制字符,这些字符未导入.").arg(read.damaged);
     if (stored.shortened > 0)
-        lines << tr("有%1张名片的内容超出栏目长度,已截短.").arg(stored.shortened);
-    const bool whole =
-        read.unreadable == 0 && read.partial == 0 && read.damaged == 0 && stored.shortened == 0 && stored.added > 0;
+        lines << tr("以下名片的内容超出栏目长度,已截短:%1.").arg(stored.shortenedWhere.join(u'、'));
+    const bool whole = read.unreadable == 0 && read.partial == 0 && read.damaged == 0 && read.badBirthdays.isEmpty() &&
+                       stored.shortened == 0 && (stored.added > 0 || stored.filled > 0);
     msgBox(lines.join(kLineBreak), MsgButtons::Ok, whole ? MsgIcon::Information : MsgIcon::Exclamation, kTitleNotice);
 }

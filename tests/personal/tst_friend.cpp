@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -500,6 +501,56 @@ private slots:
         QCOMPARE(back.cards.at(1).officeTele, QStringLiteral("021-60002"));
     }
 
+    // Imported friends get the pinyin of their names; the same file again finds the same people
+    // and skips them, or fills their empty fields, as the user says.
+    void importKnowsThePeopleItHas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("phone.vcf");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:+86 139 0000 1111\r\n"
+                       "EMAIL:zs@example.cn\r\nEND:VCARD\r\n");
+        }
+        open();
+        FakePlatform desktop;
+        desktop.openAnswer = path;
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdImport");
+        QCOMPARE(m_db->rows("SELECT Name, QueCode, Mobile, Email, Title FROM Friend"),
+                 QStringList{"张三|zhangsan|13900001111|zs@example.cn|NULL"});
+
+        // Again, with a title added: first skipped, then used to fill the empty field.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:13900001111\r\nTITLE:工程师\r\n"
+                       "EMAIL:other@example.cn\r\nEND:VCARD\r\n");
+        }
+        m_boxes->clear();
+        m_boxes->answer(MsgAnswer::Yes); // skip
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdImport");
+        QCOMPARE(m_boxes->shown().at(0).request.text,
+                 QStringLiteral("有1张名片与通讯录中已有的朋友相同(姓名相同,且有相同的电话号码或电子邮件地址).\n\n\r"
+                                "跳过这些名片吗?"));
+        QCOMPARE(m_boxes->shown().at(1).request.text,
+                 QStringLiteral("“phone.vcf”中没有新的名片导入.\n\n\r有1张名片与已有的朋友相同,已跳过."));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Friend").toInt(), 1);
+
+        m_boxes->clear();
+        m_boxes->answer(MsgAnswer::No);  // do not skip
+        m_boxes->answer(MsgAnswer::Yes); // fill the empty fields
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdImport");
+        QCOMPARE(m_boxes->shown().at(2).request.text,
+                 QStringLiteral(
+                     "“phone.vcf”中没有新的名片导入.\n\n\r有1张名片与已有的朋友相同,补充了其中1位朋友的空白栏目."));
+        QCOMPARE(m_db->rows("SELECT Name, Mobile, Email, Title FROM Friend"),
+                 QStringList{"张三|13900001111|zs@example.cn|工程师"});
+    }
+
     void importAppendsAndReportsOnce()
     {
         addFriends(2);
@@ -512,8 +563,8 @@ private slots:
         QCOMPARE(m_boxes->shown().size(), 1);
         QB_COMPARE_BOX(m_boxes->shown().at(0),
                        "已从“other-program.vcf”导入4张名片.\n\n\r有3张名片无法读取,未导入.\n\n\r"
-                       "有2张名片中多余的电话、电子邮件地址或不完整的生日未导入.\n\n\r"
-                       "有1张名片的内容超出栏目长度,已截短.",
+                       "有2张名片中多余的电话、电子邮件地址或没有年份的生日未导入.\n\n\r"
+                       "以下名片的内容超出栏目长度,已截短:Anna Müller(姓名).",
                        "提示信息", MsgButtons::Ok, MsgIcon::Exclamation);
         QCOMPARE(m_db->rows("SELECT * FROM Friend").mid(0, 2), before);
         QCOMPARE(numbersAndNames(), QStringList({"1|人1", "2|人2", "3|李四", "4|欧阳娜娜", "5|张三", "6|Anna Mül"}));

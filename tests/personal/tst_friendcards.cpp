@@ -99,6 +99,71 @@ private slots:
         QVERIFY(!text.contains(u'\n' + QString("\n")));
     }
 
+    // A name with a character outside the basic plane splits at whole characters.
+    void namesSplitAtWholeCharacters()
+    {
+        FriendCard card;
+        card.name = QStringLiteral("𠮷田大人");
+        QVERIFY(QString::fromUtf8(VCard::write({card})).contains(QStringLiteral("\r\nN:𠮷;田大人;;;\r\n")));
+        card.name = QStringLiteral("单田芳");
+        QVERIFY(QString::fromUtf8(VCard::write({card})).contains(QStringLiteral("\r\nN:单;田芳;;;\r\n")));
+    }
+
+    // Numbers keep what they were written with where the box takes it; an extension follows a
+    // comma; the tel: URI of vCard 4.0 loses its scheme and keeps its extension.
+    void telephoneNumbers_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("as written") << "010-62345678"
+                                    << "010-62345678";
+        QTest::newRow("country code, blanks") << "+86 10 6234 5678"
+                                              << "010-6234-5678";
+        QTest::newRow("mobile with code") << "+86 138 0013 8000"
+                                          << "138-0013-8000";
+        QTest::newRow("extension") << "+86 21 5555 1234 ext. 99"
+                                   << "021-5555-1234,99";
+        QTest::newRow("tel URI") << "tel:+1-418-656-9254;ext=102"
+                                 << "001-418-656-9254,102";
+        QTest::newRow("area in brackets") << "(010) 1234 5678"
+                                          << "(010)1234-5678";
+        QTest::newRow("dots") << "021.5555.1234"
+                              << "021-5555-1234";
+    }
+    void telephoneNumbers()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, stored);
+        QCOMPARE(VCard::telephoneForBox(written), stored);
+        // What is stored goes out as it is and comes back the same.
+        FriendCard card;
+        card.name = QStringLiteral("李四");
+        card.officeTele = stored;
+        const VCard::ReadResult back = VCard::read(VCard::write({card}));
+        QCOMPARE(back.cards.size(), 1);
+        QCOMPARE(back.cards.first().officeTele, stored);
+    }
+
+    // Cards without a name are filed under their organisation, or their e-mail's name part; a
+    // birthday that is no day is named, not taken for one without a year.
+    void cardsWithoutAName()
+    {
+        const QByteArray data =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nN:;;;;\r\nORG:腾讯\r\nTEL;TYPE=WORK:0755-86013388\r\n"
+            "TEL;TYPE=WORK:0755-86013399\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:wang.xiao@example.com\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:赵六\r\nBDAY:2003-02-30\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:钱七\r\nBDAY:--05-12\r\nEND:VCARD\r\n";
+        const VCard::ReadResult r = VCard::read(data);
+        QCOMPARE(r.unreadable, 0);
+        QCOMPARE(r.cards.size(), 4);
+        QCOMPARE(r.cards.at(0).name, QStringLiteral("腾讯"));
+        QCOMPARE(r.cards.at(0).officeTele, QStringLiteral("0755-86013388"));
+        QCOMPARE(r.cards.at(1).name, QStringLiteral("wang.xiao"));
+        QCOMPARE(r.badBirthdays, QStringList{"赵六"});
+        QCOMPARE(r.partial, 2); // the second work number, the birthday without a year
+    }
+
     void foldsLongLinesWithinCharacters()
     {
         FriendCard c;
@@ -162,7 +227,8 @@ private slots:
 
         const FriendCard& li = r.cards.at(0);
         QCOMPARE(li.name, QStringLiteral("李四"));
-        QCOMPARE(li.mobile, QStringLiteral("13901234567"));
+        // Numbers as written, in the characters a box takes: blanks become "-".
+        QCOMPARE(li.mobile, QStringLiteral("139-0123-4567"));
         QCOMPARE(li.homeTele, QStringLiteral("010-62345678"));
         QCOMPARE(li.officeTele, QStringLiteral("010-88886666"));
         QCOMPARE(li.fax, QStringLiteral("010-88886667"));
@@ -178,9 +244,9 @@ private slots:
         QCOMPARE(nana.sex, QStringLiteral("女"));
         QCOMPARE(nana.unit, QStringLiteral("星海科技有限公司 研发部"));
         QCOMPARE(nana.title, QStringLiteral("工程师"));
-        QCOMPARE(nana.mobile, QStringLiteral("13800138000"));
+        QCOMPARE(nana.mobile, QStringLiteral("138-0013-8000"));
         QCOMPARE(nana.officeTele, QStringLiteral("(021)6543-2100"));
-        QCOMPARE(nana.homeTele, QStringLiteral("021-55551234"));
+        QCOMPARE(nana.homeTele, QStringLiteral("021-5555-1234"));
         QCOMPARE(nana.email, QStringLiteral("nana@example.cn"));
         QCOMPARE(nana.compAddr, QStringLiteral("上海市浦东新区张江路100号"));
         QCOMPARE(nana.comAddr, QStringLiteral("单位地址"));

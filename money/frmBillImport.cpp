@@ -181,6 +181,8 @@ frmBillImport::frmBillImport(const QString& fileName, BillFile::Result file, QWi
     lstSkipped->setRootIsDecorated(false);
     for (const BillFile::Skipped& skipped : m_file.skipped)
         new QTreeWidgetItem(lstSkipped, {QString::number(skipped.line), skipped.text, skipped.reason});
+    for (int column = 0; column < 2; ++column)
+        lstSkipped->resizeColumnToContents(column);
     lblSkipped->setText(tr("未导入的行:%1行").arg(m_file.skipped.size()));
 
     cmdImport = namedButton(QStringLiteral("cmdImport"), tr("导入(&I)"), this);

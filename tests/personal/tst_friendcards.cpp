@@ -66,8 +66,18 @@ private slots:
                                                             << "lichangjiang";
         QTest::newRow("two-character surname") << "欧阳修"
                                                << "ouyangxiu";
-        QTest::newRow("ü without its dots") << "吕布"
-                                            << "lubu";
+        QTest::newRow("ü written v") << "吕布"
+                                     << "lvbu";
+        QTest::newRow("surname 朴 is piao") << "朴正熙"
+                                            << "piaozhengxi";
+        QTest::newRow("compound surname 拓跋") << "拓跋宏"
+                                               << "tuobahong";
+        QTest::newRow("万俟 is moqi") << "万俟卨"
+                                      << "moqixie";
+        QTest::newRow("重 in a given name is chong") << "朱重八"
+                                                     << "zhuchongba";
+        QTest::newRow("a character outside the basic plane") << "𠮷田"
+                                                             << "jitian";
         QTest::newRow("blanks and dots dropped") << "阿 · 沙"
                                                  << "asha";
         QTest::newRow("latin letters kept, lower case") << "王Anna"
@@ -80,6 +90,37 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, pinyin);
         QCOMPARE(PinyinName::of(name), pinyin);
+    }
+
+    void initialsOfNames()
+    {
+        QCOMPARE(PinyinName::read(QStringLiteral("张三")).initials, QStringLiteral("zs"));
+        QCOMPARE(PinyinName::read(QStringLiteral("欧阳修")).initials, QStringLiteral("oyx"));
+        QCOMPARE(PinyinName::read(QStringLiteral("吕不韦")).initials, QStringLiteral("lbw"));
+        QCOMPARE(PinyinName::read(QStringLiteral("Anna Müller")).initials, QStringLiteral("am"));
+    }
+
+    // A list of real names, common and rare surnames alike: at least 98 in 100 read right.
+    void namesReadRight()
+    {
+        QFile file(QStringLiteral(QB_PERSONAL_TESTDATA "/names.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int names = 0;
+        QStringList wrong;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const int blank = int(line.lastIndexOf(u' '));
+            const QString name = line.left(blank);
+            const QString expected = line.mid(blank + 1).trimmed();
+            ++names;
+            const QString read = PinyinName::of(name);
+            if (read != expected)
+                wrong << QStringLiteral("%1 %2 (not %3)").arg(name, read, expected);
+        }
+        QVERIFY(names >= 200);
+        qInfo("%d of %d names read right; wrong: %s", names - int(wrong.size()), names, qPrintable(wrong.join(", ")));
+        QVERIFY2(double(names - wrong.size()) / names >= 0.98, qPrintable(wrong.join(u'\n')));
     }
 
     void writesVCard30()

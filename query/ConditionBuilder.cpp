@@ -157,7 +157,7 @@ QString ConditionBuilder::wherePart() const
 }
 
 QString ConditionBuilder::selectSql(const QString& table, const QStringList& fields, const QString& where,
-                                    const QString& orderField, bool descending)
+                                    const QString& orderField, bool descending, bool orderAsText)
 {
     QStringList columns;
     for (const QString& field : fields)
@@ -166,6 +166,8 @@ QString ConditionBuilder::selectSql(const QString& table, const QStringList& fie
                   DataDictionary::quoted(table) + where;
     if (!orderField.isEmpty()) {
         sql += QStringLiteral(" Order By ") + DataDictionary::quoted(orderField);
+        if (orderAsText)
+            sql += QStringLiteral(" Collate PINYIN");
         if (descending)
             sql += QStringLiteral(" Desc ");
     }

@@ -61,9 +61,10 @@ public:
     // " Where (...) And (...)", or empty without conditions.
     QString wherePart() const;
 
-    // "Select [a],[b] From [T]" with the where part and " Order By [f]" (" Desc " when descending).
+    // "Select [a],[b] From [T]" with the where part and " Order By [f]" (" Desc " when descending);
+    // a text field is ordered by its pinyin (" Collate PINYIN").
     static QString selectSql(const QString& table, const QStringList& fields, const QString& where,
-                             const QString& orderField, bool descending);
+                             const QString& orderField, bool descending, bool orderAsText = false);
 
 private:
     QVector<QueryCondition> m_conditions;

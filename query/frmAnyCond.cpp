@@ -280,9 +280,12 @@ void frmAnyCond::cmdGetValues_Click()
     const QString name = m_fields.enName(cboField->currentText());
     const QString field = DataDictionary::quoted(DataDictionary::splitName(name, true));
     adoT->setCommandType(DataControl::CmdText);
+    // Text values in the order of their pinyin.
+    const bool text = ConditionBuilder::isTextType(m_fields.fieldType(cboField->currentText()));
     adoT->setRecordSource(QStringLiteral(" select distinct ") + field + QStringLiteral(" from ") +
                           DataDictionary::quoted(DataDictionary::splitName(name, false)) +
-                          QStringLiteral(" order by ") + field);
+                          QStringLiteral(" order by ") + field +
+                          (text ? QStringLiteral(" collate PINYIN") : QString()));
     if (name.isEmpty() || !adoT->refresh()) {
         cboValue->setEditText(QString());
         return;
@@ -396,9 +399,9 @@ void frmAnyCond::cmdApp_Click()
     state.ColCount = count;
     state.ColCaptions = captions;
     state.ColWidths = widths;
-    state.QuerySql =
-        ConditionBuilder::selectSql(state.QueryTable, columns, m_conditions.wherePart(),
-                                    order.isEmpty() ? QString() : m_fields.fieldName(order), optOrder[1]->isChecked());
+    state.QuerySql = ConditionBuilder::selectSql(
+        state.QueryTable, columns, m_conditions.wherePart(), order.isEmpty() ? QString() : m_fields.fieldName(order),
+        optOrder[1]->isChecked(), ConditionBuilder::isTextType(m_fields.fieldType(order)));
     state.QueryReady = true;
     close();
 }

@@ -15,7 +15,7 @@ ReferenceDescription frmTrainPast::declaration()
     // The stops of the service chosen in the timetable; with none chosen, every stop by service.
     // A quote in the number is doubled, so it is looked for as typed.
     const QString service = appState().TrainNo;
-    w.source = service.isEmpty() ? QStringLiteral("select * from TrainPast order by TrSeq")
+    w.source = service.isEmpty() ? QStringLiteral("select * from TrainPast order by TrSeq collate PINYIN")
                                  : QStringLiteral("select * from TrainPast where TrSeq=") + quoteSqlText(service);
     w.grid = QStringLiteral("dgTrainSche");
     w.boxes = {

@@ -10,7 +10,11 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <sqlite3.h>
+#include <unicode/coll.h>
+#include <unicode/stringpiece.h>
 
 namespace {
 
@@ -428,8 +432,28 @@ QString translateSql(const QString& text)
     return out;
 }
 
+// PINYIN: Chinese text in the order of its pinyin (澳门 北京 钓鱼岛 河北省 ...), as ICU's Chinese
+// collator orders it; Latin letters and digits take their places among them.
+int comparePinyin(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    static const std::unique_ptr<icu::Collator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale("zh"), status));
+        return U_FAILURE(status) ? nullptr : std::move(made);
+    }();
+    if (!collator) {
+        const int common = std::min(lengthA, lengthB);
+        const int order = std::memcmp(a, b, size_t(common));
+        return order != 0 ? order : lengthA - lengthB;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    return collator->compareUTF8(icu::StringPiece(static_cast<const char*>(a), lengthA),
+                                 icu::StringPiece(static_cast<const char*>(b), lengthB), status);
+}
+
 void registerSqlFunctions(sqlite3* handle)
 {
+    sqlite3_create_collation_v2(handle, "PINYIN", SQLITE_UTF8, nullptr, comparePinyin, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(handle, "mid", 2, flags, nullptr, sqlMid, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "mid", 3, flags, nullptr, sqlMid, nullptr, nullptr, nullptr);

@@ -10,6 +10,7 @@ struct sqlite3;
 
 QString translateSql(const QString& text);
 
+// Also the collation PINYIN: "order by Name collate PINYIN" sorts Chinese text by its pinyin.
 void registerSqlFunctions(sqlite3* handle);
 
 // A value to be put between single quotes in a SQL text: every quote doubled, so O'Brien is

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -23,6 +24,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new RecordSetM
     verticalHeader()->setMinimumWidth(40);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByColumn);
 
     // Keys and clicks that change the grid's row make that row current.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -75,8 +78,56 @@ void DataGrid::setColumns(const QVector<RecordSetModel::ColumnDef>& columns)
     m_model->setColumns(columns);
 }
 
+QString DataGrid::orderedSource(const QString& source, const QString& field, FieldType type, bool descending)
+{
+    QString base = source.trimmed();
+    if (!base.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        base = QStringLiteral("select * from [%1]").arg(base);
+    // The order it had goes: the last "order by" outside quotes.
+    const QRegularExpression orderBy(QStringLiteral("\\sorder\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype cut = -1;
+    for (auto it = orderBy.globalMatch(base); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (base.left(match.capturedStart()).count(u'\'') % 2 == 0)
+            cut = match.capturedStart();
+    }
+    if (cut >= 0)
+        base.truncate(cut);
+    const bool text = type == FieldType::Text || type == FieldType::Memo;
+    return base + QStringLiteral(" order by [%1]%2%3")
+                      .arg(field, text ? QStringLiteral(" collate PINYIN") : QString(),
+                           descending ? QStringLiteral(" desc") : QString());
+}
+
+void DataGrid::sortByColumn(int column)
+{
+    if (!m_control || column < 0 || column >= m_model->columns().size())
+        return;
+    RecordSet* rs = m_control->recordset();
+    if (!rs->isOpen() || !m_control->mayLeaveRow())
+        return;
+    if (m_control->recordSource() != m_sorted) {
+        m_unsorted = m_control->recordSource();
+        m_sortColumn = -1;
+    }
+    m_descending = column == m_sortColumn && !m_descending;
+    m_sortColumn = column;
+    const QString field = m_model->columns()[column].dataField;
+    m_sorted = orderedSource(m_unsorted, field, rs->fieldType(rs->fieldIndex(field)), m_descending);
+    m_control->setRecordSource(m_sorted);
+    m_control->refresh();
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void DataGrid::rebind()
 {
+    // A source set anew by the window is shown as it comes: the sort is the user's, for its rows.
+    if (m_control && !m_sorted.isEmpty() && m_control->recordSource() != m_sorted) {
+        m_sorted.clear();
+        m_sortColumn = -1;
+        horizontalHeader()->setSortIndicatorShown(false);
+    }
     m_model->setRecordSet(m_control ? m_control->recordset() : nullptr);
     sizeColumnsToFirstScreen();
     sizeAmountColumns();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordSetModel.h"
+#include "Schema.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -31,6 +32,13 @@ public:
     void sizeColumnsToFirstScreen();
     QString cellText(int row, int column) const { return m_model->cellText(row, column); }
 
+    // The record source that shows `source` ordered by one field: text by its pinyin, numbers by
+    // value, dates by date; a table name becomes a select on it, an order it had is replaced.
+    static QString orderedSource(const QString& source, const QString& field, FieldType type, bool descending);
+    // A click on a column's header: the rows in that column's order, reversed by a second click.
+    // The data control follows the new order; what was typed into the row shown is stored first.
+    void sortByColumn(int column);
+
 signals:
     // A click on a row, after it has become current.
     void rowClicked(int row);
@@ -49,6 +57,10 @@ private:
     bool moveToRow(int row);
     void sizeForShownRows();
     bool isAmountColumn(int column) const;
+    QString m_unsorted; // the control's source before the rows were sorted
+    QString m_sorted;   // the source of the sorted rows
+    int m_sortColumn = -1;
+    bool m_descending = false;
     void widenFor(int column, const QString& shown);
 
     RecordSetModel* m_model;

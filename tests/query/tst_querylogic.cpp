@@ -199,6 +199,24 @@ private slots:
                                           << head + " Where ([N] > 1 ) Order By [D] Desc ";
     }
 
+    // A text field is ordered by its pinyin; others as they are.
+    void textOrdersByPinyin()
+    {
+        QCOMPARE(ConditionBuilder::selectSql("PCode", {"Prov"}, QString(), "Prov", false, true),
+                 QStringLiteral("Select [Prov] From [PCode] Order By [Prov] Collate PINYIN"));
+        QCOMPARE(ConditionBuilder::selectSql("PCode", {"Prov"}, QString(), "Prov", true, true),
+                 QStringLiteral("Select [Prov] From [PCode] Order By [Prov] Collate PINYIN Desc "));
+        TempDatabase db;
+        for (const char* place : {"内蒙古", "北京", "台湾", "澳门"})
+            db.exec("INSERT INTO PCode (Prov) VALUES (?)", {QString::fromUtf8(place)});
+        RecordSet rows(db.db());
+        QVERIFY(rows.open(ConditionBuilder::selectSql("PCode", {"Prov"}, QString(), "Prov", false, true)));
+        QStringList shown;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            shown << rows.valueAt(i, 0).toString();
+        QCOMPARE(shown, (QStringList{"澳门", "北京", "内蒙古", "台湾"}));
+    }
+
     void querySql()
     {
         QFETCH(QStringList, steps);

@@ -98,6 +98,75 @@ private slots:
         QCOMPARE(m_grid->currentIndex().row(), 4);
     }
 
+    // A click on a column's header orders the rows by it (text by pinyin, numbers by value),
+    // a second click reverses them; the record set and its caption follow the new order.
+    void headerClickSortsTheRows()
+    {
+        m_db->exec("UPDATE Bill SET Name = CASE No WHEN 1 THEN '张三' WHEN 2 THEN '艾米' WHEN 3 THEN '李四' "
+                   "ELSE '北京人' END, Money = CASE No WHEN 1 THEN 9 WHEN 2 THEN 100 WHEN 3 THEN 20 ELSE 3 END");
+        m_control->refresh();
+        const auto names = [this] {
+            QStringList shown;
+            for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+                shown << m_grid->cellText(row, 1);
+            return shown;
+        };
+        const auto clickHeader = [this](int column) {
+            QHeaderView* header = m_grid->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        clickHeader(1);
+        QCOMPARE(names(), (QStringList{"艾米", "北京人", "李四", "张三"}));
+        QCOMPARE(current(), QStringLiteral("艾米"));
+        QCOMPARE(m_control->caption(), QStringLiteral("记录：1"));
+        QVERIFY(m_control->recordset()->isUpdatable());
+        clickHeader(1);
+        QCOMPARE(names(), (QStringList{"张三", "李四", "北京人", "艾米"}));
+        clickHeader(2);
+        QCOMPARE(names(), (QStringList{"北京人", "张三", "李四", "艾米"})); // 3, 9, 20, 100: by value
+        // A source the window sets shows its rows as they come.
+        m_control->setRecordSource("Bill");
+        m_control->refresh();
+        QCOMPARE(names(), (QStringList{"张三", "艾米", "李四", "北京人"}));
+    }
+
+    void orderedSources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("ordered");
+        QTest::newRow("table, text") << "Friend" << int(FieldType::Text) << false
+                                     << "select * from [Friend] order by [F] collate PINYIN";
+        QTest::newRow("order replaced") << "select * from T where a='x order by y' order by b" << int(FieldType::Number)
+                                        << true << "select * from T where a='x order by y' order by [F] desc";
+        QTest::newRow("dates by date") << "select * from Curency where Date>= #2003-01-01#" << int(FieldType::Date)
+                                       << false << "select * from Curency where Date>= #2003-01-01# order by [F]";
+    }
+    void orderedSources()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, type);
+        QFETCH(bool, descending);
+        QFETCH(QString, ordered);
+        QCOMPARE(DataGrid::orderedSource(source, "F", FieldType(type), descending), ordered);
+    }
+
+    // Chinese text in the order of its pinyin, wherever the program sorts it.
+    void pinyinCollation()
+    {
+        m_db->exec("CREATE TABLE Places (p TEXT)");
+        for (const char* place :
+             {"内蒙古", "北京", "台湾", "天津", "山西省", "河北省", "澳门", "辽宁省", "钓鱼岛", "香港"})
+            m_db->exec("INSERT INTO Places VALUES (?)", {QString::fromUtf8(place)});
+        QCOMPARE(
+            m_db->db()
+                .scalar("select group_concat(p, ' ') from (select p from Places order by p collate PINYIN)", {}, false)
+                .toString(),
+            QStringLiteral("澳门 北京 钓鱼岛 河北省 辽宁省 内蒙古 山西省 台湾 天津 香港"));
+    }
+
     // No amount is cut: amount columns are as wide as their widest formatted value, in a table
     // (the rows shown) and in a query's result (every row), and after a change and a scroll.
     void amountColumnsFitTheirValues_data()

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "EntryCheck.h"
 #include "FriendBook.h"
+#include "FriendFinder.h"
 #include "KeyFilter.h"
 #include "Messages.h"
 #include "Named.h"
@@ -184,12 +185,14 @@ void frmFriend::buildControls()
     cmdClear = namedButton(QStringLiteral("cmdClear"), tr("清空(&C)"));
     cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"));
     cmdFind = namedButton(QStringLiteral("cmdFind"), tr("查找(&F)"));
+    cmdFindNext = namedButton(QStringLiteral("cmdFindNext"), tr("下一个(&N)"));
+    cmdFindNext->setEnabled(false);
     cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&X)"));
     cmdExport = namedButton(QStringLiteral("cmdExport"), tr("导出名片(&O)..."));
     cmdImport = namedButton(QStringLiteral("cmdImport"), tr("导入名片(&I)..."));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdClear, cmdDelete, cmdFind, cmdClose})
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdClear, cmdDelete, cmdFind, cmdFindNext, cmdClose})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* transfer = new QHBoxLayout;
@@ -233,6 +236,7 @@ void frmFriend::buildControls()
     connect(cmdClear, &QPushButton::clicked, this, &frmFriend::cmdClear_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmFriend::cmdDelete_Click);
     connect(cmdFind, &QPushButton::clicked, this, &frmFriend::cmdFind_Click);
+    connect(cmdFindNext, &QPushButton::clicked, this, &frmFriend::cmdFindNext_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     // Closing while an entry is being written asks whether to save it.
     new CloseGuard(
@@ -379,13 +383,35 @@ void frmFriend::cmdFind_Click()
     // The entry is stored; the find takes the window to another row, browsing.
     if (m_editing)
         endEntry();
-    const QString answer = inputBox(tr("请输入拼音名:"), tr("查询"));
+    const QString answer = inputBox(tr("请输入要查找的姓名、拼音、拼音首字母、电话号码或电子邮件地址:"), tr("查询"));
     RecordSet* rs = Adodc->recordset();
-    // Always from the first row, so a find never goes on to a second match.
-    if (answer.isEmpty())
+    m_found.clear();
+    cmdFindNext->setEnabled(false);
+    if (answer.trimmed().isEmpty()) {
         rs->moveFirst();
-    else
-        rs->find(QStringLiteral("QueCode like '%") + escapeSqlText(answer) + QStringLiteral("%'"), true);
+        return;
+    }
+    m_found = FriendFinder::find(*rs, answer);
+    if (m_found.isEmpty()) {
+        // The row shown stays; the user is told, not left at the end of the file.
+        notice(tr("没有找到“%1”.").arg(answer.trimmed()));
+        return;
+    }
+    m_foundAt = 0;
+    rs->moveToIndex(m_found.first());
+    cmdFindNext->setEnabled(m_found.size() > 1);
+}
+
+void frmFriend::cmdFindNext_Click()
+{
+    if (m_found.isEmpty() || !m_form->storeRow())
+        return;
+    if (m_foundAt + 1 >= m_found.size()) {
+        notice(tr("已是最后一个找到的朋友."));
+        return;
+    }
+    Adodc->recordset()->moveToIndex(m_found.at(++m_foundAt));
+    cmdFindNext->setEnabled(m_foundAt + 1 < m_found.size());
 }
 
 void frmFriend::proposePinyin(const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class BoundForm;
 class DataControl;
@@ -38,6 +39,8 @@ private:
     void cmdClear_Click();
     void cmdDelete_Click();
     void cmdFind_Click();
+    // 下一个: the next friend the last 查找 found.
+    void cmdFindNext_Click();
     void cmdExport_Click();
     void cmdImport_Click();
     void proposePinyin(const QString& name);
@@ -54,6 +57,9 @@ private:
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdFind = nullptr;
+    QPushButton* cmdFindNext = nullptr;
+    QList<int> m_found; // the rows the last 查找 found, and the one shown
+    int m_foundAt = 0;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdImport = nullptr;

@@ -406,15 +406,24 @@ private slots:
         QTest::newRow("anywhere in the pinyin") << 0 << "feng"
                                                 << "记录：4"
                                                 << "张三丰";
-        QTest::newRow("no match") << 1 << "xyz"
-                                  << "记录末"
-                                  << "";
+        QTest::newRow("the name") << 0 << "王五"
+                                  << "记录：3"
+                                  << "王五";
+        QTest::newRow("initials") << 0 << "zsf"
+                                  << "记录：4"
+                                  << "张三丰";
+        QTest::newRow("initials without a pinyin kept") << 0 << "ww"
+                                                        << "记录：3"
+                                                        << "王五";
+        QTest::newRow("digits inside a number") << 0 << "3456"
+                                                << "记录：3"
+                                                << "王五";
+        QTest::newRow("e-mail") << 0 << "SAN@EXAMPLE"
+                                << "记录：2"
+                                << "张三";
         QTest::newRow("empty answer: the first row") << 3 << ""
                                                      << "记录：1"
                                                      << "李四";
-        QTest::newRow("a quote in the answer") << 0 << "o'b"
-                                               << "记录末"
-                                               << "";
     }
     void findStandsOnTheFirstMatchFromTheTop()
     {
@@ -422,8 +431,9 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, caption);
         QFETCH(QString, name);
-        m_db->exec("INSERT INTO Friend (No, Name, QueCode) VALUES (1, '李四', 'lisi'), (2, '张三', 'zhangsan'), "
-                   "(3, '王五', NULL), (4, '张三丰', 'zhangsanfeng')");
+        m_db->exec("INSERT INTO Friend (No, Name, QueCode, Email, Mobile) VALUES (1, '李四', 'lisi', NULL, NULL), "
+                   "(2, '张三', 'zhangsan', 'san@example.cn', NULL), (3, '王五', NULL, NULL, '(010)1234-5678'), "
+                   "(4, '张三丰', 'zhangsanfeng', NULL, NULL)");
         open();
         control()->recordset()->move(startAt);
         for (int repeat = 0; repeat < 2; ++repeat) {
@@ -433,9 +443,35 @@ private slots:
             QCOMPARE(field(1)->text(), name);
         }
         QCOMPARE(m_boxes->shown().size(), 2);
-        QCOMPARE(m_boxes->shown().at(0).request.text, QStringLiteral("请输入拼音名:"));
+        QCOMPARE(m_boxes->shown().at(0).request.text,
+                 QStringLiteral("请输入要查找的姓名、拼音、拼音首字母、电话号码或电子邮件地址:"));
         QCOMPARE(m_boxes->shown().at(0).request.title, QStringLiteral("查询"));
         QVERIFY(m_boxes->shown().at(0).input);
+    }
+
+    // Nothing found is said, and the friend shown stays; 下一个 goes on to the next match.
+    void findSaysWhenNothingMatchesAndGoesOn()
+    {
+        m_db->exec("INSERT INTO Friend (No, Name, QueCode) VALUES (1, '张三', 'zhangsan'), (2, '李四', 'lisi'), "
+                   "(3, '张三丰', 'zhangsanfeng')");
+        open();
+        control()->recordset()->move(1);
+        m_boxes->answerInput(QStringLiteral("o'b"));
+        m_boxes->answer(MsgAnswer::Ok);
+        click("cmdFind");
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("没有找到“o'b”."));
+        QCOMPARE(field(1)->text(), QStringLiteral("李四"));
+        QVERIFY(!child("cmdFindNext")->isEnabled());
+
+        m_boxes->answerInput(QStringLiteral("zs"));
+        click("cmdFind");
+        QCOMPARE(field(1)->text(), QStringLiteral("张三"));
+        QCOMPARE(child<QPushButton>("cmdFindNext")->text(), QStringLiteral("下一个(&N)"));
+        QVERIFY(child("cmdFindNext")->isEnabled());
+        click("cmdFindNext");
+        QCOMPARE(field(1)->text(), QStringLiteral("张三丰"));
+        QCOMPARE(caption(), QStringLiteral("记录：3"));
+        QVERIFY(!child("cmdFindNext")->isEnabled());
     }
 
     void deleteRenumbersAndFindsTheLastRow_data()

@@ -5,6 +5,7 @@
 #include "frmCalendar.h"
 #include "frmLoad.h"
 #include "frmRptType.h"
+#include "frmSearch.h"
 #include "frmUnknown.h"
 
 void registerShellWindows()
@@ -16,4 +17,5 @@ void registerShellWindows()
     host.registerWindow(QStringLiteral("frmCalendar"), [] { return new frmCalendar; });
     host.registerWindow(QStringLiteral("frmRptType"), [] { return new frmRptType; });
     host.registerWindow(QStringLiteral("frmLoad"), [] { return new frmLoad; });
+    host.registerWindow(QStringLiteral("frmSearch"), [] { return new frmSearch; });
 }

@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "AppPaths.h"
 #include "Database.h"
+#include "GlobalSearch.h"
 #include "Messages.h"
 #include "MoneyWindows.h"
 #include "PersonalWindows.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QTranslator>
 #include <memory>
 
@@ -183,6 +185,15 @@ int Startup::run(QApplication& app)
 
     // Totals a migration left out of date are recomputed before any window shows them.
     recomputeStaleTotals(*db);
+    // A file without its search index (an earlier version's, or one another program changed
+    // behind the triggers) has it built now, with its progress shown after half a second.
+    if (GlobalSearch::needsBuild(*db)) {
+        QProgressDialog progress(QCoreApplication::translate("Startup", "正在建立全局搜索的索引..."), QString(), 0,
+                                 100);
+        progress.setWindowTitle(QCoreApplication::translate("Startup", "云笺百事"));
+        progress.setMinimumDuration(500);
+        GlobalSearch::build(*db, [&progress](int percent) { progress.setValue(percent); });
+    }
 
     // The splash stays up, painted, while the main window loads hidden.
     auto splash = std::make_unique<frmSplash>();

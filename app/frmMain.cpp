@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "frmSearch.h"
+
 #include "AppIcons.h"
 #include "AppPaths.h"
 #include "AppState.h"
@@ -13,10 +15,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QSet>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +61,7 @@ const MenuRow kMenuRows[] = {
     {"mnuBil", "帐单(&L)", Row::Modal, "frmBill"},
     {"mnuFind", "查询(&Q)", Row::Menu, nullptr},
     {"mnuAnyQuery", "任意条件查询与报表(&C)", Row::LoadA, "frmQuery"},
+    {"mnuSearch", "全局搜索(&G)...", Row::Command, nullptr},
     {"mnuUseInfor", "有用资讯(&U)", Row::Menu, nullptr},
     {"mnuUseTele", "有用电话(&L)", Row::Modal, "frmUseTele"},
     {"mnuUseUnit", "单位信息(&Y)", Row::Modal, "frmUseUnit"},
@@ -229,6 +234,29 @@ void frmMain::buildToolBar()
         button->setToolTip(text(row.tip));
     }
     connect(toolBar, &QToolBar::actionTriggered, this, &frmMain::tbrMain_ButtonClick);
+
+    // The search box: Ctrl+F comes here; Enter shows what it finds.
+    txtGlobalSearch = new QLineEdit(toolBar);
+    txtGlobalSearch->setObjectName(QStringLiteral("txtGlobalSearch"));
+    txtGlobalSearch->setPlaceholderText(tr("全局搜索 (Ctrl+F)"));
+    txtGlobalSearch->setMaximumWidth(220);
+    txtGlobalSearch->setClearButtonEnabled(true);
+    toolBar->addSeparator();
+    toolBar->addWidget(txtGlobalSearch);
+    connect(txtGlobalSearch, &QLineEdit::returnPressed, this, [this] { openSearch(txtGlobalSearch->text()); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        txtGlobalSearch->setFocus();
+        txtGlobalSearch->selectAll();
+    });
+}
+
+void frmMain::openSearch(const QString& text)
+{
+    auto* search =
+        qobject_cast<frmSearch*>(WindowHost::instance().show(QStringLiteral("frmSearch"), ShowMode::Modeless));
+    if (search)
+        search->setText(text);
 }
 
 void frmMain::buildPictureButtons()
@@ -421,6 +449,8 @@ void frmMain::runCommand(const QString& command)
         mnuCal_Click();
     else if (command == QLatin1String("mnuMplayer"))
         mnuMplayer_Click();
+    else if (command == QLatin1String("mnuSearch"))
+        openSearch(txtGlobalSearch->text());
 }
 
 void frmMain::tbrMain_ButtonClick(QAction* button)

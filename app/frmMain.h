@@ -37,6 +37,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // 全局搜索 with the text typed so far.
+    void openSearch(const QString& text);
+    class QLineEdit* txtGlobalSearch = nullptr;
+
     // How a command opens its window.
     enum class Opening {
         Modal,

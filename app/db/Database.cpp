@@ -118,7 +118,7 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         // Checked in the background only when open() writes nothing; the connection must then be
         // usable from two threads, which SQLite's serialized mode guarantees.
         // Another program may have taken the change record's triggers with a table it re-created.
-        const bool repair = version == kSchemaVersion && !changeRecordWhole(*db);
+        const bool repair = version == kSchemaVersion && (!changeRecordWhole(*db) || !searchRecordWhole(*db));
         const bool background =
             check == Check::Background && version == kSchemaVersion && !repair && sqlite3_threadsafe() == 1;
         if (!background && !fileIsWhole(db->getHandle())) {
@@ -138,8 +138,10 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         db->exec("BEGIN EXCLUSIVE");
         try {
             migrateSchema(*db, version);
-            if (repair)
+            if (repair && !changeRecordWhole(*db))
                 repairChangeRecord(*db);
+            if (repair && !searchRecordWhole(*db))
+                repairSearchRecord(*db);
             db->exec("COMMIT");
         } catch (...) {
             db->exec("ROLLBACK");
@@ -267,6 +269,42 @@ bool Database::executeEach(const QString& sql, const QList<QVariantList>& rows, 
     }
 }
 
+bool Database::forEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<bool(const QVariantList&)>& row)
+{
+    try {
+        refuseControlCharacters(sql);
+        SQLite::Statement statement(*m_db, sql.toStdString());
+        bindValues(statement, params);
+        QVariantList values;
+        while (statement.executeStep()) {
+            values.clear();
+            for (int i = 0; i < statement.getColumnCount(); ++i) {
+                const SQLite::Column column = statement.getColumn(i);
+                switch (column.getType()) {
+                case SQLITE_INTEGER:
+                    values << QVariant::fromValue<qlonglong>(column.getInt64());
+                    break;
+                case SQLITE_FLOAT:
+                    values << column.getDouble();
+                    break;
+                case SQLITE_NULL:
+                    values << QVariant();
+                    break;
+                default:
+                    values << QString::fromUtf8(column.getText());
+                    break;
+                }
+            }
+            if (!row(values))
+                break;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params, bool translate)
 {
     try {
@@ -288,6 +326,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, bool t
         }
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+bool Database::ensureSearchRecord()
+{
+    try {
+        if (searchRecordWhole(*m_db))
+            return true;
+        Transaction repair(*this);
+        repairSearchRecord(*m_db);
+        return repair.commit();
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

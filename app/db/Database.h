@@ -54,11 +54,18 @@ public:
     // Runs one plain SQLite statement once for each list of values, prepared once; stops at the
     // first that fails (inside a unit of work, nothing of it is then kept).
     bool executeEach(const QString& sql, const QList<QVariantList>& rows, QString* error = nullptr);
+    // Runs a plain SQLite query and hands each row to `row`, read as it comes (a table of a million
+    // rows is never held whole); `row` returns false to stop. False when the query failed.
+    bool forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<bool(const QVariantList&)>& row);
     // The first column of the first row of a query, or a null value.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, bool translate = true);
     // Puts back the settlements' change record where something of it is missing (the next runs
     // are then full ones); false when the file refused.
     bool ensureChangeRecord();
+    // The same for the search index's record of changed rows; a repair asks for the whole index
+    // to be built again.
+    bool ensureSearchRecord();
     // The columns of a table of the file as the file spells them; empty when it has no such table.
     QStringList columnNames(const QString& table);
     // Rows inserted, updated or deleted through this connection since it opened, triggers

@@ -239,9 +239,14 @@ Database::CopyError Database::backupTo(const QString& target, const CopyStep& st
 
 Database::CopyError Database::restoreFrom(const QString& backup, QString* keptAs)
 {
-    // A statement still running (a record set being read) would keep the old file open.
-    if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()) || sqlite3_next_stmt(handle(), nullptr))
+    // A statement still running (a record set being read) would keep the old file open. Prepared
+    // statements at rest (the full-text index keeps its own) do not.
+    if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()))
         return CopyError::Busy;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle(), nullptr); statement;
+         statement = sqlite3_next_stmt(handle(), statement))
+        if (sqlite3_stmt_busy(statement))
+            return CopyError::Busy;
     if (sameFile(backup, m_path))
         return CopyError::Busy;
     if (const CopyError error = checkFile(backup); error != CopyError::None)

@@ -783,6 +783,14 @@ void RecordSet::flushPending()
         cancelUpdate();
 }
 
+int RecordSet::indexOfRowid(qint64 rowid) const
+{
+    if (!m_keyset)
+        return -1;
+    const auto found = std::find(m_keys.cbegin(), m_keys.cend(), rowid);
+    return found == m_keys.cend() ? -1 : int(found - m_keys.cbegin());
+}
+
 bool RecordSet::deleteCurrent()
 {
     if (!hasCurrent())

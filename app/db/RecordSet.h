@@ -95,6 +95,9 @@ public:
     // Adds delta to a numeric field of every row from `index` to the end, in one transaction.
     bool adjustFieldFrom(int index, const QString& field, double delta);
 
+    // The 0-based position of the table row with this rowid in an updatable set; -1 when absent.
+    int indexOfRowid(qint64 rowid) const;
+
     // Any row's value, for grids; the current row shows its pending writes.
     QVariant valueAt(int index, int column) const;
 
@@ -129,8 +132,8 @@ private:
 
     Database& m_db;
     QString m_source;
-    QString m_table;       // keyset sets: the table rows are stored in
-    QString m_keySql;      // keyset sets: the query for the ordered row ids
+    QString m_table;  // keyset sets: the table rows are stored in
+    QString m_keySql; // keyset sets: the query for the ordered row ids
     bool m_open = false;
     bool m_keyset = false;
     QVector<Column> m_columns;

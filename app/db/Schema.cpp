@@ -127,6 +127,37 @@ const char* const kChangeRecord[] = {
 const char* const kStaleRecord =
     "CREATE TABLE IF NOT EXISTS SettlementStale (TotalsTable TEXT PRIMARY KEY) WITHOUT ROWID";
 
+// Rows changed since the search index was brought up to date: recorded by plain triggers, so
+// that any program may write the tables; the program indexes them before it searches.
+void createSearchRecord(SQLite::Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS SearchChanges (Tbl TEXT NOT NULL, Rid INTEGER NOT NULL, "
+            "PRIMARY KEY (Tbl, Rid)) WITHOUT ROWID");
+    db.exec("CREATE VIRTUAL TABLE IF NOT EXISTS SearchIndex USING fts5(body, tokenize = 'unicode61')");
+    for (const SearchTable& table : searchTables()) {
+        const std::string name = table.name;
+        // Only a change of a text the index holds is recorded: renumbering rows records nothing.
+        std::string texts;
+        if (const TableDef* def = findTableDef(QString::fromUtf8(table.name))) {
+            for (const FieldDef& field : def->fields)
+                if (field.type == FieldType::Text || field.type == FieldType::Memo)
+                    texts += std::string(texts.empty() ? "" : ", ") + "\"" + field.name + "\"";
+        }
+        for (const std::string event : {"INSERT", "UPDATE", "DELETE"}) {
+            const std::string row = event == "DELETE" ? "old" : "new";
+            const std::string when = event == "UPDATE" ? "UPDATE OF " + texts : event;
+            db.exec("CREATE TRIGGER IF NOT EXISTS Search" + name + event + " AFTER " + when + " ON \"" + name +
+                    "\" BEGIN INSERT OR IGNORE INTO SearchChanges (Tbl, Rid) VALUES ('" + name + "', " + row +
+                    ".rowid); END");
+        }
+    }
+}
+
+void askForSearchBuild(SQLite::Database& db)
+{
+    db.exec("INSERT OR IGNORE INTO SearchChanges (Tbl, Rid) VALUES ('*', 0)");
+}
+
 void createChangeRecord(SQLite::Database& db)
 {
     for (const char* statement : kChangeRecord)
@@ -282,6 +313,7 @@ void createSchema(SQLite::Database& db)
     for (const char* index : kIndexes)
         db.exec(index);
     createChangeRecord(db);
+    createSearchRecord(db);
     fillDictionary(db);
     fillClassRules(db);
     // The first password is the empty one; its scrambled form is the empty text.
@@ -319,13 +351,42 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
             db.execAndGet(std::string("SELECT EXISTS (SELECT 1 FROM Curency WHERE ") + kOddDayCondition + ")")
                 .getInt() != 0;
         totalsStale = removeOddTotalsKeys(db) || oddDays || totalsStale;
-        // And the record of imported bills with the rules that class them.
+        // And the record of imported bills with the rules that class them, and the search index,
+        // built by the program at its next start.
         fillClassRules(db);
+        createSearchRecord(db);
+        askForSearchBuild(db);
     }
     // Totals summed from amounts or days read otherwise before are recomputed before they show.
     if (totalsStale)
         markTotalsStale(db);
     db.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
+}
+
+const std::vector<SearchTable>& searchTables()
+{
+    static const std::vector<SearchTable> tables{
+        {1, "Diary"},      {2, "Curency"},  {3, "Bill"},      {4, "Friend"},     {5, "Fwebsite"},
+        {6, "UseTele"},    {7, "UseUnit"},  {8, "NowThing"},  {9, "OtherInfor"}, {10, "BankAct"},
+        {11, "AirPlane"},  {12, "Stock"},   {13, "Future"},   {14, "PCode"},     {15, "TrainSche"},
+        {16, "TrainPast"}, {17, "Lottery"}, {18, "StockInf"}, {19, "VegPrice"},  {20, "Card"},
+    };
+    return tables;
+}
+
+bool searchRecordWhole(SQLite::Database& db)
+{
+    SQLite::Statement present(db,
+                              "SELECT count(*) FROM sqlite_master WHERE name IN ('SearchChanges', 'SearchIndex') OR "
+                              "(type = 'trigger' AND name LIKE 'Search%')");
+    return present.executeStep() && present.getColumn(0).getInt() == 2 + 3 * int(searchTables().size());
+}
+
+void repairSearchRecord(SQLite::Database& db)
+{
+    createSearchRecord(db);
+    // Rows written while a trigger was missing went unrecorded: the whole index is built anew.
+    askForSearchBuild(db);
 }
 
 bool changeRecordWhole(SQLite::Database& db)

@@ -50,6 +50,15 @@ inline constexpr char kCanonicalDayGlob[] = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-
 // The condition on Curency that the index of such rows answers, word for word.
 inline constexpr char kOddDayCondition[] = "NOT (\"Date\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')";
 
+// The tables a person writes, as the search index numbers them: an entry of the index has the
+// rowid number * kSearchRowidScale + the row's own rowid.
+struct SearchTable {
+    int number;
+    const char* name;
+};
+const std::vector<SearchTable>& searchTables();
+inline constexpr qint64 kSearchRowidScale = qint64(1) << 40;
+
 // The dictionary's type code of a field: "fd", "fi", "fn", "fc", "ft" or "fm".
 QString dictionaryTypeCode(FieldType type);
 // The display width the dictionary lists for a field.

@@ -17,3 +17,10 @@ bool changeRecordWhole(SQLite::Database& db);
 // Puts back what is missing of the change record, inside the caller's transaction; every
 // settlement's next run is then a full one.
 void repairChangeRecord(SQLite::Database& db);
+
+// The search index: the full-text table, and the record of the rows changed since it was brought
+// up to date (filled by triggers on every table a person writes; a row of table '*' asks for the
+// whole index to be built). Whether it is whole, and putting back what is missing of it (the
+// whole index is then built again).
+bool searchRecordWhole(SQLite::Database& db);
+void repairSearchRecord(SQLite::Database& db);

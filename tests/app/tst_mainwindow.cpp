@@ -197,8 +197,10 @@ void tst_mainwindow::looks()
     QVERIFY(!m_main->windowIcon().isNull());
     auto* toolBar = m_main->findChild<QToolBar*>(QStringLiteral("tbrMain"));
     QVERIFY(toolBar);
-    QCOMPARE(toolBar->actions().size(), 11);
-    for (QAction* button : toolBar->actions()) {
+    // Eleven buttons, then the search box behind a separator.
+    QCOMPARE(toolBar->actions().size(), 13);
+    QVERIFY(m_main->findChild<QLineEdit*>(QStringLiteral("txtGlobalSearch")));
+    for (QAction* button : toolBar->actions().mid(0, 11)) {
         QVERIFY2(!button->icon().isNull(), qPrintable(button->data().toString()));
         QVERIFY2(!button->icon().pixmap(32, 32).isNull(), qPrintable(button->data().toString()));
     }
@@ -243,6 +245,7 @@ void tst_mainwindow::menuTree_data()
         {"mnuBil", "帐单(&L)"},
         {"mnuFind", "查询(&Q)"},
         {"mnuAnyQuery", "任意条件查询与报表(&C)"},
+        {"mnuSearch", "全局搜索(&G)..."},
         {"mnuUseInfor", "有用资讯(&U)"},
         {"mnuUseTele", "有用电话(&L)"},
         {"mnuUseUnit", "单位信息(&Y)"},

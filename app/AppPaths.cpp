@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 
 #include "PrivateFile.h"
+#include "RunTimeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,9 @@ QString AppPaths::enterWorkingFolder()
     QString folder = qEnvironmentVariable("QUILLBOX_HOME");
     if (folder.isEmpty()) {
         folder = QCoreApplication::applicationDirPath();
-        if (!writable(folder))
+        // An installed program (bin/ beside share/quillbox) keeps each user's data in their own
+        // folder, even where the program's folder could be written (by the superuser).
+        if (!installedUseFile().isEmpty() || !writable(folder))
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
     PrivateFile::makeFolder(folder);
@@ -34,11 +37,14 @@ QString AppPaths::enterWorkingFolder()
 
 QString AppPaths::useFile(const QString& name)
 {
-    const QString local = QStringLiteral("UseFile/") + name;
-    if (QFileInfo::exists(local))
-        return local;
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/UseFile/") + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    return local;
+    const QStringList candidates = runTimeFileCandidates(name);
+    for (const QString& candidate : candidates)
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    return candidates.first();
+}
+
+QString AppPaths::installedUseFile()
+{
+    return installedRunTimeFolder();
 }

@@ -14,7 +14,11 @@ inline const QString kDatabaseFile = QStringLiteral("Quillbox.mdb");
 // Chooses the working folder, makes it current and returns it.
 QString enterWorkingFolder();
 
-// A file under UseFile: in the working folder when it is there, else beside the program.
+// A file under UseFile: in the working folder when it is there, else beside the program, else in
+// the installed share/quillbox/UseFile.
 QString useFile(const QString& name);
+// The installed run-time folder (share/quillbox/UseFile beside bin/), or empty when the program
+// runs from its build folder.
+QString installedUseFile();
 
 } // namespace AppPaths

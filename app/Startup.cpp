@@ -92,7 +92,7 @@ bool Startup::prepareApplication()
     // narrow message box then loses its own title word. The desktop knows the program by its
     // name, its desktop file and its icon.
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillbox.Quillbox"));
     QApplication::setWindowIcon(AppIcons::ownIcon(QStringLiteral("quillbox")));
     AltKeyGuard::install();
     // Qt's own names and formats (file dialogs, the browser's own pages) in Chinese; the program

@@ -15,6 +15,7 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "ReportWindow.h"
+#include "RunTimeFiles.h"
 #include "TextReport.h"
 #include "WindowHost.h"
 
@@ -36,15 +37,14 @@ constexpr int kKeyRole = Qt::UserRole;
 // A column whose dictionary width is 0 still shows.
 constexpr int kNarrowestColumn = 24;
 
-// The viewer of the text report, in the working folder's UseFile, else in the one beside the
-// program.
+// The viewer of the text report, in the working folder's UseFile, else beside the program, else
+// where it is installed.
 QString viewerProgram()
 {
-    const QString local = QStringLiteral("UseFile/file");
-    if (platform().fileExists(local))
-        return local;
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/UseFile/file");
-    return platform().fileExists(beside) ? beside : QString();
+    for (const QString& candidate : runTimeFileCandidates(QStringLiteral("file")))
+        if (platform().fileExists(candidate))
+            return candidate;
+    return QString();
 }
 
 } // namespace

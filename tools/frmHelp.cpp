@@ -1,6 +1,7 @@
 #include "frmHelp.h"
 
 #include "Messages.h"
+#include "RunTimeFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -28,8 +29,7 @@ frmHelp::frmHelp(QWidget* parent) : WebWindow(parent)
 
 QString frmHelp::helpFile()
 {
-    const QString name = QStringLiteral("UseFile/Help.htm");
-    for (const QString& candidate : {name, QCoreApplication::applicationDirPath() + QLatin1Char('/') + name})
+    for (const QString& candidate : runTimeFileCandidates(QStringLiteral("Help.htm")))
         if (QFileInfo(candidate).isFile())
             return candidate;
     return {};

@@ -3,14 +3,17 @@
 #include "Platform.h"
 
 #include "AppState.h"
+#include "BackupCrypto.h"
 #include "ControlMakers.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Named.h"
 #include "Volumes.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,6 +62,9 @@ frmBak::frmBak(QWidget* parent) : QDialog(parent)
     lblTarget->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblTarget->setMinimumWidth(fontMetrics().horizontalAdvance(QString(24, QChar(u'中'))));
     options->addWidget(lblTarget);
+    // Plain copies stay the default; a sealed one is Quillbox.qbk, opened with its passphrase.
+    chkEncrypt = named(new QCheckBox(tr("加密备份(&E)"), this), "chkEncrypt");
+    chkEncrypt->setToolTip(tr("用口令加密备份文件(Quillbox.qbk),没有口令的人无法读取"));
 
     cmdOK = namedButton(QStringLiteral("cmdOK"), tr("确定(&T)"), this);
     cmdRestore = namedButton(QStringLiteral("cmdRestore"), tr("恢复(&R)..."), this);
@@ -67,6 +73,7 @@ frmBak::frmBak(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Frame1, 0, 0, 4, 1);
+    layout->addWidget(chkEncrypt, 4, 0);
     layout->addWidget(cmdOK, 0, 1);
     layout->addWidget(cmdRestore, 1, 1);
     layout->addWidget(cmdClose, 2, 1);
@@ -156,9 +163,23 @@ void frmBak::cmdOK_Click()
     refreshTips();
     const QString folder = BackupDrive();
     Database* db = Database::current();
-    const Database::CopyError error = folder.isEmpty() || !db
-                                          ? Database::CopyError::CannotWrite
-                                          : db->backupTo(QDir(folder).filePath(QFileInfo(db->path()).fileName()));
+    QString passphrase;
+    if (chkEncrypt->isChecked()) {
+        passphrase = secretBox(tr("请输入备份口令:"), tr("加密备份"));
+        if (passphrase.isEmpty())
+            return;
+        if (secretBox(tr("请再输入一次备份口令:"), tr("加密备份")) != passphrase) {
+            msgBox(tr("两次输入的备份口令不同.") + kLineBreak + tr("数据未备份."), MsgButtons::Ok, MsgIcon::Exclamation,
+                   kTitleNotice);
+            return;
+        }
+    }
+    const QString name = QFileInfo(db ? db->path() : QString()).completeBaseName();
+    Database::CopyError error = Database::CopyError::CannotWrite;
+    if (!folder.isEmpty() && db)
+        error = passphrase.isEmpty()
+                    ? db->backupTo(QDir(folder).filePath(QFileInfo(db->path()).fileName()))
+                    : db->sealedBackupTo(QDir(folder).filePath(name + u'.' + BackupCrypto::kSuffix), passphrase);
     if (error == Database::CopyError::SameFile) {
         msgBox(tr("所选位置就是正在使用的数据文件所在的文件夹,备份会取代正在使用的数据文件.") + kLineBreak +
                    tr("请选择另一个位置.数据未备份."),
@@ -185,15 +206,45 @@ void frmBak::cmdRestore_Click()
     const QString lastCopy = QDir(start).filePath(QFileInfo(db->path()).fileName());
     if (QFileInfo(lastCopy).isFile())
         start = lastCopy;
-    const QString backup =
-        platform().openFileName(this, tr("选择备份的数据文件"), tr("云笺百事数据文件 (*.mdb);;所有文件 (*)"), start);
-    if (backup.isEmpty())
+    const QString chosen = platform().openFileName(this, tr("选择备份的数据文件"),
+                                                   tr("云笺百事数据文件 (*.mdb *.qbk);;所有文件 (*)"), start);
+    if (chosen.isEmpty())
         return;
 
     const QString refused = tr("数据未恢复,当前的数据文件未作改动.");
     const auto refuse = [&](const QString& why) {
         msgBox(why + kLineBreak + refused, MsgButtons::Ok, MsgIcon::Exclamation, kTitleNotice);
     };
+    // A sealed backup is opened with its passphrase into a file beside the data file, which is
+    // restored from like a plain one and removed afterwards.
+    QString backup = chosen;
+    QString opened;
+    auto removeOpened = qScopeGuard([&opened] {
+        if (!opened.isEmpty())
+            QFile::remove(opened);
+    });
+    if (BackupCrypto::isSealed(chosen)) {
+        const QString passphrase = secretBox(tr("请输入这个备份的口令:"), tr("恢复加密备份"));
+        if (passphrase.isEmpty())
+            return;
+        opened = QFileInfo(db->path()).absolutePath() + QStringLiteral("/.Quillbox-restore.mdb");
+        switch (BackupCrypto::open(chosen, opened, passphrase)) {
+        case BackupCrypto::Result::Ok:
+            break;
+        case BackupCrypto::Result::CutShort:
+            refuse(tr("所选的加密备份不完整(文件被截短了),无法使用."));
+            return;
+        case BackupCrypto::Result::CannotRead:
+        case BackupCrypto::Result::CannotWrite:
+            refuse(tr("所选的加密备份无法读出,请检查后再试."));
+            return;
+        case BackupCrypto::Result::NotSealed:
+        case BackupCrypto::Result::WrongOrDamaged:
+            refuse(tr("口令不对,或所选的加密备份已被改动或损坏."));
+            return;
+        }
+        backup = opened;
+    }
     switch (Database::checkFile(backup)) {
     case Database::CopyError::None:
         break;
@@ -213,10 +264,10 @@ void frmBak::cmdRestore_Click()
         return;
     }
 
-    const QString taken = QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString taken = QFileInfo(chosen).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString kept = QFileInfo(Database::keptCopyPath(db->path())).fileName();
     const QString question =
-        tr("确实要用 %1 备份的数据文件“%2”替换当前的全部数据?").arg(taken, QDir::toNativeSeparators(backup)) +
+        tr("确实要用 %1 备份的数据文件“%2”替换当前的全部数据?").arg(taken, QDir::toNativeSeparators(chosen)) +
         kLineBreak + tr("当前的数据文件将另存为 %1.").arg(kept);
     if (msgBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitleQuestion, MsgDefault::Second) != MsgAnswer::Yes)
         return;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,7 @@ private:
     QRadioButton* opnB;
     QRadioButton* opnOther;
     QLabel* lblTarget;
+    QCheckBox* chkEncrypt;
     QPushButton* cmdOK;
     QPushButton* cmdRestore;
     QPushButton* cmdClose;

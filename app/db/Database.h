@@ -107,6 +107,9 @@ public:
     // every instant. Copies an interrupted backup left there go first. On any failure the target
     // folder is as it was.
     CopyError backupTo(const QString& target, const CopyStep& step = {});
+    // The same, sealed with a passphrase (BackupCrypto); `target` is a .qbk path. The plain copy
+    // is made beside the open file and never reaches the target's folder.
+    CopyError sealedBackupTo(const QString& target, const QString& passphrase, const CopyStep& step = {});
     // None when `path` is a file of ours that passes the integrity check.
     static CopyError checkFile(const QString& path);
     // Replaces the open file with a copy of `backup` and reopens it. The backup is checked first;
@@ -129,6 +132,10 @@ public:
 private:
     explicit Database(std::unique_ptr<SQLite::Database> db, QString path);
     void startBackgroundCheck();
+    // A backup's first steps: refused targets, leftovers removed; then the consistent, checked
+    // copy written into an existing empty file.
+    CopyError prepareTarget(const QString& target);
+    CopyError copyInto(const QString& building, const CopyStep& step);
 
     int m_savepointDepth = 0;
     std::unique_ptr<SQLite::Database> m_db;

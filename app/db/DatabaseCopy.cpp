@@ -1,6 +1,7 @@
 // Backup and restore of the open database file: the Database members that copy the file whole.
 #include "Database.h"
 
+#include "BackupCrypto.h"
 #include "PrivateFile.h"
 #include "Schema.h"
 #include "SchemaBuilder.h"
@@ -181,29 +182,15 @@ QString Database::keptCopyPath(const QString& path)
     const QFileInfo info(path);
     const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
                          info.lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = stem + QStringLiteral(".mdb");
+    const QString suffix = u'.' + info.suffix();
+    QString candidate = stem + suffix;
     for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stem + QStringLiteral("-%1.mdb").arg(n);
+        candidate = stem + QStringLiteral("-%1").arg(n) + suffix;
     return candidate;
 }
 
-Database::CopyError Database::backupTo(const QString& target, const CopyStep& step)
+Database::CopyError Database::copyInto(const QString& building, const CopyStep& step)
 {
-    if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()))
-        return CopyError::Busy;
-    const QFileInfo targetInfo(target);
-    // Renaming a copy over the open file would take the file in use away from the program.
-    if (sameFile(target, m_path))
-        return CopyError::SameFile;
-    if (!QFileInfo(targetInfo.absolutePath()).isDir() || (targetInfo.exists() && !targetInfo.isFile()))
-        return CopyError::CannotWrite;
-    for (const QString& left : leftBuildingFiles(targetInfo.absolutePath(), targetInfo.fileName()))
-        removeCopy(left);
-    const QString building = newTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName());
-    if (building.isEmpty())
-        return CopyError::CannotWrite;
-    auto removeBuilding = qScopeGuard([&] { removeCopy(building); });
-
     sqlite3* copy = nullptr;
     if (sqlite3_open_v2(encoded(building).c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(copy);
@@ -230,7 +217,67 @@ Database::CopyError Database::backupTo(const QString& target, const CopyStep& st
     } catch (const std::exception&) {
         return CopyError::CannotWrite;
     }
+    return CopyError::None;
+}
 
+Database::CopyError Database::prepareTarget(const QString& target)
+{
+    if (m_savepointDepth > 0 || !sqlite3_get_autocommit(handle()))
+        return CopyError::Busy;
+    const QFileInfo targetInfo(target);
+    // Renaming a copy over the open file would take the file in use away from the program.
+    if (sameFile(target, m_path))
+        return CopyError::SameFile;
+    if (!QFileInfo(targetInfo.absolutePath()).isDir() || (targetInfo.exists() && !targetInfo.isFile()))
+        return CopyError::CannotWrite;
+    for (const QString& left : leftBuildingFiles(targetInfo.absolutePath(), targetInfo.fileName()))
+        removeCopy(left);
+    return CopyError::None;
+}
+
+Database::CopyError Database::backupTo(const QString& target, const CopyStep& step)
+{
+    if (const CopyError refused = prepareTarget(target); refused != CopyError::None)
+        return refused;
+    const QFileInfo targetInfo(target);
+    const QString building = newTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName());
+    if (building.isEmpty())
+        return CopyError::CannotWrite;
+    auto removeBuilding = qScopeGuard([&] { removeCopy(building); });
+    if (const CopyError failed = copyInto(building, step); failed != CopyError::None)
+        return failed;
+    if (!replaceKeeping(target, building, targetInfo.exists() ? keptCopyPath(target) : QString()))
+        return CopyError::CannotWrite;
+    removeBuilding.dismiss();
+    return CopyError::None;
+}
+
+Database::CopyError Database::sealedBackupTo(const QString& target, const QString& passphrase, const CopyStep& step)
+{
+    if (const CopyError refused = prepareTarget(target); refused != CopyError::None)
+        return refused;
+    // The plain copy never goes to the medium: it is built beside the open file, readable by the
+    // user alone, and removed when the sealed one is made.
+    const QFileInfo current(m_path);
+    // Plain copies a killed sealed backup left beside the open file go first.
+    for (const QString& left : leftBuildingFiles(current.absolutePath(), current.fileName()))
+        removeCopy(left);
+    const QString plain = newTemporaryFile(current.absolutePath(), current.fileName());
+    if (plain.isEmpty())
+        return CopyError::CannotWrite;
+    auto removePlain = qScopeGuard([&] { removeCopy(plain); });
+    if (const CopyError failed = copyInto(plain, step); failed != CopyError::None)
+        return failed;
+
+    const QFileInfo targetInfo(target);
+    const QString building = newTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName());
+    if (building.isEmpty())
+        return CopyError::CannotWrite;
+    auto removeBuilding = qScopeGuard([&] { removeCopy(building); });
+    // Sealed, then read back whole and unchanged before it takes the name.
+    if (BackupCrypto::seal(plain, building, passphrase) != BackupCrypto::Result::Ok ||
+        BackupCrypto::open(building, QString(), passphrase) != BackupCrypto::Result::Ok)
+        return CopyError::CannotWrite;
     if (!replaceKeeping(target, building, targetInfo.exists() ? keptCopyPath(target) : QString()))
         return CopyError::CannotWrite;
     removeBuilding.dismiss();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -78,6 +79,17 @@ public:
         dialog.setCancelButtonText(QStringLiteral("取消"));
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
+
+    QString secret(const QString& prompt, const QString& title) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setOkButtonText(QStringLiteral("确定"));
+        dialog.setCancelButtonText(QStringLiteral("取消"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    }
 };
 
 MessageService* g_service = nullptr;
@@ -118,4 +130,9 @@ bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButto
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return messageService().input(prompt, title, defaultText);
+}
+
+QString secretBox(const QString& prompt, const QString& title)
+{
+    return messageService().secret(prompt, title);
 }

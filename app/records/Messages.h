@@ -43,6 +43,8 @@ public:
     virtual MsgAnswer show(const MessageRequest& request) = 0;
     // A modal box with a prompt, a title and one line of text; Cancel yields the empty text.
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // The same for a secret (a passphrase): what is typed is not shown.
+    virtual QString secret(const QString& prompt, const QString& title) { return input(prompt, title, QString()); }
 };
 
 MessageService& messageService();
@@ -59,3 +61,5 @@ MsgAnswer askYesNoCancel(const QString& text, const QString& title, MsgDefault d
 bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::First);
 QString inputBox(const QString& prompt, const QString& title = QStringLiteral("查询"),
                  const QString& defaultText = QString());
+// A passphrase asked for, its characters hidden; Cancel yields the empty text.
+QString secretBox(const QString& prompt, const QString& title);

@@ -89,7 +89,7 @@ private slots:
     {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillbox"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Quillbox"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quillbox"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.quillbox.Quillbox"));
     }
 };
 

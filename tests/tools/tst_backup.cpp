@@ -1,10 +1,12 @@
 // Backup and restore: the consistent copy of the open file, the kept earlier copies, the refusals
 // that leave everything as it was, and the backup window's questions and messages.
 #include "AppState.h"
+#include "BackupCrypto.h"
 #include "TestSupport.h"
 #include "ToolsFakes.h"
 #include "frmBak.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -346,35 +348,45 @@ private slots:
     void killsLeaveAWholeFileUnderTheName_data()
     {
         QTest::addColumn<bool>("restore");
-        QTest::newRow("backup") << false;
-        QTest::newRow("restore") << true;
+        QTest::addColumn<bool>("sealed");
+        QTest::newRow("backup") << false << false;
+        QTest::newRow("sealed backup") << false << true;
+        QTest::newRow("restore") << true << false;
     }
     void killsLeaveAWholeFileUnderTheName()
     {
         QFETCH(bool, restore);
+        QFETCH(bool, sealed);
         fill(3000);
         QTemporaryDir home;
         const QString source = home.filePath("Quillbox.mdb");
         QCOMPARE(db().backupTo(source), Database::CopyError::None);
-        const QString target = medium("usb1/Quillbox.mdb");
-        QCOMPARE(db().backupTo(target), Database::CopyError::None);
+        const QString target = medium(sealed ? "usb1/Quillbox.qbk" : "usb1/Quillbox.mdb");
+        QCOMPARE(sealed ? db().sealedBackupTo(target, "pass") : db().backupTo(target), Database::CopyError::None);
         const QString watched = restore ? source : target;
         qsizetype files = 0;
-        for (int round = 0; round < 24; ++round) {
-            killDuring(QRandomGenerator::global()->bounded(2, 60), [&] {
+        // A sealed backup first derives its key (a fraction of a second): fewer, longer rounds.
+        const int rounds = sealed ? 10 : 24;
+        const int longest = sealed ? 900 : 60;
+        for (int round = 0; round < rounds; ++round) {
+            killDuring(QRandomGenerator::global()->bounded(2, longest), [&] {
                 auto copy = Database::open(source);
                 while (copy) {
                     if (restore)
                         copy->restoreFrom(target);
+                    else if (sealed)
+                        copy->sealedBackupTo(target, "pass");
                     else
                         copy->backupTo(target);
                 }
             });
-            QVERIFY2(opensWhole(watched), qPrintable(QStringLiteral("after kill %1").arg(round)));
+            QVERIFY2(sealed ? BackupCrypto::open(watched, QString(), "pass") == BackupCrypto::Result::Ok
+                            : opensWhole(watched),
+                     qPrintable(QStringLiteral("after kill %1").arg(round)));
             files = entries(QFileInfo(watched).absolutePath()).size();
         }
         // Each finished copy leaves the file it replaced under a dated name.
-        QVERIFY2(files > 4, "some copies should have finished before a kill");
+        QVERIFY2(files > (sealed ? 1 : 4), "some copies should have finished before a kill");
     }
 
     // Everything the copies write is the user's alone, and the data file is made so at open.
@@ -430,6 +442,110 @@ private slots:
         QVERIFY(QFileInfo::exists(home.filePath(".Quillbox.mdb.k2Lx9Q")));
         QCOMPARE(Database::leftCopyToPutBack(path), QString());
         QVERIFY(!Database::putBack(home.filePath("Quillbox-20030101-080000.mdb"), path));
+    }
+
+    // A sealed backup: the passphrase asked twice, nothing plain on the medium, the file the
+    // user's alone; restored with its passphrase.
+    void sealedBackupAndRestore()
+    {
+        fill(20);
+        m_db->exec("INSERT INTO Friend (Name, ID) VALUES ('李明', '110101199001011234')");
+        auto window = openWindow();
+        auto* seal = childOf<QCheckBox>(window.get(), "chkEncrypt");
+        QCOMPARE(seal->text(), QStringLiteral("加密备份(&E)"));
+        QVERIFY(!seal->isChecked());
+        seal->setChecked(true);
+        m_platform->folderAnswer = medium("disk");
+        click(window.get(), "opnOther");
+        m_boxes->answer(MsgAnswer::Yes);
+        m_boxes->answerInput(QStringLiteral("芝麻开门 2003"));
+        m_boxes->answerInput(QStringLiteral("芝麻开门 2003"));
+        m_boxes->answer(MsgAnswer::Ok);
+        click(window.get(), "cmdOK");
+        QCOMPARE(m_boxes->texts(), (QStringList{"准备好了?", "请输入备份口令:", "请再输入一次备份口令:", "备份完毕."}));
+        QCOMPARE(entries(medium("disk")), QStringList{"Quillbox.qbk"});
+        QCOMPARE(unixMode(medium("disk/Quillbox.qbk")), 0600);
+        QVERIFY(BackupCrypto::isSealed(medium("disk/Quillbox.qbk")));
+        QVERIFY(!bytesOf(medium("disk/Quillbox.qbk")).contains("110101199001011234"));
+        QVERIFY(!bytesOf(medium("disk/Quillbox.qbk")).contains("SQLite format"));
+        // No plain copy is left beside the data file either (its own journal aside).
+        QCOMPARE(entries(m_db->folder()).filter(QStringLiteral(".Quillbox")), QStringList());
+        const QStringList saved = contents(db());
+
+        m_db->exec("DELETE FROM Friend");
+        m_boxes->clear();
+        m_platform->openAnswer = medium("disk/Quillbox.qbk");
+        m_boxes->answerInput(QStringLiteral("芝麻开门 2003"));
+        m_boxes->answer(MsgAnswer::Yes);
+        m_boxes->answer(MsgAnswer::Ok);
+        click(window.get(), "cmdRestore");
+        QCOMPARE(m_boxes->shown().size(), 3);
+        QVERIFY(m_boxes->texts().last().startsWith(QStringLiteral("数据恢复完毕.")));
+        QCOMPARE(m_db->rows("SELECT Name FROM Friend"), QStringList{"李明"});
+        QVERIFY(!QFileInfo::exists(m_db->folder() + "/.Quillbox-restore.mdb"));
+    }
+
+    void sealedBackupNeedsTheSamePassphraseTwice()
+    {
+        auto window = openWindow();
+        childOf<QCheckBox>(window.get(), "chkEncrypt")->setChecked(true);
+        m_platform->folderAnswer = medium("disk");
+        click(window.get(), "opnOther");
+        m_boxes->answer(MsgAnswer::Yes);
+        m_boxes->answerInput(QStringLiteral("一"));
+        m_boxes->answerInput(QStringLiteral("二"));
+        m_boxes->answer(MsgAnswer::Ok);
+        click(window.get(), "cmdOK");
+        QB_COMPARE_BOX(m_boxes->shown().last(), "两次输入的备份口令不同.\n\n\r数据未备份.", "提示信息", MsgButtons::Ok,
+                       MsgIcon::Exclamation);
+        QCOMPARE(entries(medium("disk")), QStringList());
+    }
+
+    // A wrong passphrase, a changed byte and a file cut short are refused before anything changes.
+    void sealedBackupRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong passphrase") << "wrong"
+                                          << "口令不对,或所选的加密备份已被改动或损坏.";
+        QTest::newRow("a byte flipped") << "flipped"
+                                        << "口令不对,或所选的加密备份已被改动或损坏.";
+        QTest::newRow("a header byte flipped") << "header"
+                                               << "口令不对,或所选的加密备份已被改动或损坏.";
+        QTest::newRow("cut short") << "cut"
+                                   << "所选的加密备份不完整(文件被截短了),无法使用.";
+        QTest::newRow("bytes added") << "added"
+                                     << "口令不对,或所选的加密备份已被改动或损坏.";
+    }
+    void sealedBackupRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        fill(200);
+        const QString sealed = medium("usb1/Quillbox.qbk");
+        QCOMPARE(db().sealedBackupTo(sealed, QStringLiteral("secret")), Database::CopyError::None);
+        QByteArray bytes = bytesOf(sealed);
+        if (kind == "flipped")
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+        else if (kind == "header")
+            bytes[30] = char(bytes[30] ^ 0x01);
+        else if (kind == "cut")
+            bytes.truncate(bytes.size() - 100);
+        else if (kind == "added")
+            bytes.append("more");
+        writeBytes(sealed, bytes);
+        const QByteArray current = bytesOf(m_db->path());
+
+        auto window = openWindow();
+        m_platform->openAnswer = sealed;
+        m_boxes->answerInput(kind == "wrong" ? QStringLiteral("Secret") : QStringLiteral("secret"));
+        m_boxes->answer(MsgAnswer::Ok);
+        click(window.get(), "cmdRestore");
+        QCOMPARE(m_boxes->shown().size(), 2);
+        QB_COMPARE_BOX(m_boxes->shown().at(1), reason + "\n\n\r数据未恢复,当前的数据文件未作改动.", "提示信息",
+                       MsgButtons::Ok, MsgIcon::Exclamation);
+        QCOMPARE(bytesOf(m_db->path()), current);
+        QCOMPARE(entries(m_db->folder()).filter(QStringLiteral(".Quillbox")), QStringList());
     }
 
     void windowBacksUpToTheSecondMedium()

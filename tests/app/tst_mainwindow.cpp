@@ -772,6 +772,12 @@ void tst_mainwindow::smallWindows()
     QPointer<QWidget> calendar = host.window(QStringLiteral("frmCalendar"));
     QVERIFY(calendar);
     QCOMPARE(calendar->findChild<QCalendarWidget*>()->selectedDate(), QDate(2003, 1, 5));
+    // The day in words, with its lunar date (2003-01-05 is 腊月初三).
+    QCOMPARE(calendar->findChild<QLabel*>(QStringLiteral("lblDay"))->text(),
+             QStringLiteral("2003年1月5日 星期日  农历腊月初三"));
+    calendar->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 9, 25));
+    QCOMPARE(calendar->findChild<QLabel*>(QStringLiteral("lblDay"))->text(),
+             QStringLiteral("2026年9月25日 星期五  农历八月十五  中秋"));
     auto* close = calendar->findChild<QPushButton*>(QStringLiteral("cmdClose"));
     QCOMPARE(close->text(), QStringLiteral("关闭(&C)"));
     QTest::mouseClick(close, Qt::LeftButton);

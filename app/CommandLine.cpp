@@ -3,12 +3,16 @@
 #include "AppPaths.h"
 #include "BillFile.h"
 #include "BillStore.h"
+#include "ChineseDate.h"
 #include "Database.h"
+#include "DateText.h"
+#include "TodayReminders.h"
 #include "UseModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <QScopeGuard>
 #include <cstdio>
@@ -28,7 +32,8 @@ QString yuan(qint64 units)
     return QString::number(double(units) / 10000.0, 'f', 2);
 }
 
-const QString kUsage = QStringLiteral("用法: quillbox import [--password-stdin] 账单文件...");
+const QString kUsage = QStringLiteral("用法: quillbox import [--password-stdin] 账单文件...\n"
+                                      "      quillbox today [--date 年-月-日] [--password-stdin]");
 
 // The log-in: true when no password is set, or the one given scrambles to the stored one.
 bool logIn(Database& db, const CommandLine::Terminal& terminal, bool fromStdin)
@@ -131,26 +136,54 @@ void writeLine(FILE* stream, const QString& line)
 
 } // namespace
 
+// The day in words with its lunar date, solar term and festival, and what it brings to mind.
+void printToday(Database& db, const QDate& day, const CommandLine::Terminal& terminal)
+{
+    QString line = QLocale(QLocale::Chinese, QLocale::China).toString(day, QStringLiteral("yyyy年M月d日 dddd")) +
+                   QStringLiteral("  农历") + ChineseDate::lunarText(ChineseDate::lunarOf(day));
+    for (const QString& more : {ChineseDate::solarTermOf(day), ChineseDate::festivalOf(day)})
+        if (!more.isEmpty() && !line.endsWith(more))
+            line += QStringLiteral("  ") + more;
+    terminal.out(line);
+    const QList<TodayReminders::Reminder> reminders = TodayReminders::of(db, day);
+    if (reminders.isEmpty())
+        terminal.out(tr("今日没有提醒."));
+    for (const TodayReminders::Reminder& reminder : reminders)
+        terminal.out(QStringLiteral("  ") + reminder.text);
+}
+
 bool CommandLine::isCommand(const QStringList& arguments)
 {
-    return !arguments.isEmpty() && arguments.first() == QLatin1String("import");
+    return !arguments.isEmpty() &&
+           (arguments.first() == QLatin1String("import") || arguments.first() == QLatin1String("today"));
 }
 
 int CommandLine::run(const QStringList& arguments, const Terminal& terminal)
 {
+    const bool today = arguments.first() == QLatin1String("today");
     bool fromStdin = false;
     QStringList files;
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--password-stdin"))
+    QDate day = QDate::currentDate();
+    const QStringList rest = arguments.mid(1);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString& argument = rest.at(i);
+        if (argument == QLatin1String("--password-stdin")) {
             fromStdin = true;
-        else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (today && argument == QLatin1String("--date") && i + 1 < rest.size()) {
+            const auto given = parseDateText(rest.at(++i));
+            if (!given) {
+                terminal.err(tr("“%1”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05.").arg(rest.at(i)));
+                return 2;
+            }
+            day = *given;
+        } else if (argument.startsWith(QLatin1String("--"))) {
             terminal.err(tr("不认识的选项 %1.").arg(argument));
             terminal.err(kUsage);
             return 2;
         } else
             files << argument;
     }
-    if (files.isEmpty()) {
+    if (files.isEmpty() != today) {
         terminal.err(kUsage);
         return 2;
     }
@@ -160,7 +193,8 @@ int CommandLine::run(const QStringList& arguments, const Terminal& terminal)
         paths << QFileInfo(file).absoluteFilePath();
     AppPaths::enterWorkingFolder();
     if (!QFileInfo::exists(AppPaths::kDatabaseFile)) {
-        terminal.err(tr("找不到数据文件 %1,请先启动一次云笺百事.").arg(QFileInfo(AppPaths::kDatabaseFile).absoluteFilePath()));
+        terminal.err(
+            tr("找不到数据文件 %1,请先启动一次云笺百事.").arg(QFileInfo(AppPaths::kDatabaseFile).absoluteFilePath()));
         return 1;
     }
     Database::OpenError error = Database::OpenError::None;
@@ -174,6 +208,10 @@ int CommandLine::run(const QStringList& arguments, const Terminal& terminal)
     const auto closeFile = qScopeGuard([] { Database::setCurrent(nullptr); });
     if (!logIn(*db, terminal, fromStdin))
         return 1;
+    if (today) {
+        printToday(*db, day, terminal);
+        return 0;
+    }
     bool all = true;
     for (const QString& path : paths)
         all = importFile(*db, path, terminal) && all;
@@ -202,7 +240,7 @@ CommandLine::Terminal CommandLine::systemTerminal()
             return std::nullopt;
         const QByteArray shown = prompt.toUtf8();
         [[maybe_unused]] const ssize_t written = ::write(tty, shown.constData(), size_t(shown.size()));
-        termios before {};
+        termios before{};
         const bool quiet = ::tcgetattr(tty, &before) == 0;
         if (quiet) {
             termios hidden = before;

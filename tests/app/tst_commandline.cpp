@@ -71,6 +71,7 @@ private slots:
     void verbsAreRecognised()
     {
         QVERIFY(CommandLine::isCommand({"import", "a.csv"}));
+        QVERIFY(CommandLine::isCommand({"today"}));
         QVERIFY(!CommandLine::isCommand({}));
         QVERIFY(!CommandLine::isCommand({"-platform", "offscreen"}));
     }
@@ -127,7 +128,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("no file") << QStringList{"import"} << 2
-                                 << "用法: quillbox import [--password-stdin] 账单文件...";
+                                 << "用法: quillbox import [--password-stdin] 账单文件...\n"
+                                    "      quillbox today [--date 年-月-日] [--password-stdin]";
         QTest::newRow("unknown option") << QStringList{"import", "--yes", kWeChat} << 2 << "不认识的选项 --yes.";
         QTest::newRow("no bill") << QStringList{"import", QStringLiteral(QB_MONEY_TESTDATA "/../tst_bills.cpp")} << 1
                                  << "tst_bills.cpp:不是能够导入的账单文件.能够导入的有:微信支付账单(CSV或Excel)、"
@@ -145,6 +147,34 @@ private slots:
         QCOMPARE(CommandLine::run(arguments, t.terminal()), code);
         QCOMPARE(t.err.first(), message);
         QCOMPARE(ledgerRows(), 0);
+    }
+
+    // `quillbox today`: the day with its lunar date and festival, and its reminders.
+    void today()
+    {
+        makeDataFile(QString());
+        {
+            auto db = Database::open(dataFile());
+            QVERIFY(db);
+            QVERIFY(db->execute("INSERT INTO Friend (No, Name, Birthday) VALUES (1, '张三', '1990-09-27'), "
+                                "(2, '李四', '1985-12-01')",
+                                {}, nullptr, false));
+            QVERIFY(db->execute("INSERT INTO Bill (No, Name, Money, Date, IfReturn, IfAsk, Tag) VALUES "
+                                "(1, '王五', 500, '2026-08-26', '未还', '是', '借出'), "
+                                "(2, '赵六', 80, '2026-01-01', '已还', '是', '借出'), "
+                                "(3, '钱七', 20, '2026-01-01', '未还', '否', '借出')",
+                                {}, nullptr, false));
+            QVERIFY(db->execute("INSERT INTO Diary (Date, Mention) VALUES ('2020-09-25', '和家人一起赏月'), "
+                                "('2026-09-25', '今天的日记')",
+                                {}, nullptr, false));
+        }
+        FakeTerminal t;
+        QCOMPARE(CommandLine::run({"today", "--date", "2026-09-25"}, t.terminal()), 0);
+        QCOMPARE(t.out, (QStringList{"2026年9月25日 星期五  农历八月十五  中秋", "  张三 2天后(9月27日)过36岁生日",
+                                     "  王五 借出 500.00元未还,已30天,需要追问", "  那年今日(2020年):和家人一起赏月"}));
+        FakeTerminal bad;
+        QCOMPARE(CommandLine::run({"today", "--date", "2026-02-30"}, bad.terminal()), 2);
+        QCOMPARE(bad.err, QStringList{"“2026-02-30”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."});
     }
 
     // The program running holds the file: the command says so and changes nothing.
@@ -169,7 +199,8 @@ private slots:
         program.closeWriteChannel();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).startsWith(QStringLiteral("wechat.csv(微信支付账单):导入5笔")));
+        QVERIFY(QString::fromUtf8(program.readAllStandardOutput())
+                    .startsWith(QStringLiteral("wechat.csv(微信支付账单):导入5笔")));
         QCOMPARE(ledgerRows(), 5);
     }
 };

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -203,6 +204,9 @@ int Startup::run(QApplication& app)
     auto mainWindow = std::make_unique<frmMain>();
     splash.reset();
     mainWindow->show();
+    // After the log-in the day's reminders are shown, when it has any.
+    if (mainWindow->showToday() == 0)
+        mainWindow->findChild<QDockWidget*>(QStringLiteral("dockToday"))->hide();
     QApplication::setQuitOnLastWindowClosed(true);
 
     const int code = app.exec();

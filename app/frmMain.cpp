@@ -1,6 +1,11 @@
 #include "frmMain.h"
 
+#include "frmCalendar.h"
 #include "frmSearch.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "TodayReminders.h"
 
 #include "AppIcons.h"
 #include "AppPaths.h"
@@ -12,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -85,6 +92,7 @@ const MenuRow kMenuRows[] = {
     {"mnuCal", "计算(&N)", Row::Command, nullptr},
     {"mnuSep6", "-", Row::Separator, nullptr},
     {"mnuCalAny", "历法(&T)", Row::Modal, "frmCalendar"},
+    {"mnuToday", "今日提醒(&J)", Row::Command, nullptr},
     {"mnuSysInf", "系统信息(&K)", Row::Command, nullptr},
     {"mnuSep5", "-", Row::Separator, nullptr},
     {"mnuClear", "删除统计数据(&Q)", Row::Modal, "frmClear"},
@@ -166,6 +174,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildToolBar();
     buildPictureButtons();
     buildStatusBar();
+    buildTodayPanel();
 
     // The settlements after the daily one wait for their run flags.
     mnuCMonth->setEnabled(false);
@@ -249,6 +258,55 @@ void frmMain::buildToolBar()
         txtGlobalSearch->setFocus();
         txtGlobalSearch->selectAll();
     });
+}
+
+void frmMain::buildTodayPanel()
+{
+    dockToday = new QDockWidget(tr("今日"), this);
+    dockToday->setObjectName(QStringLiteral("dockToday"));
+    dockToday->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    auto* panel = new QWidget(dockToday);
+    auto* layout = new QVBoxLayout(panel);
+    lblToday = new QLabel(panel);
+    lblToday->setObjectName(QStringLiteral("lblToday"));
+    lblToday->setWordWrap(true);
+    lstToday = new QListWidget(panel);
+    lstToday->setObjectName(QStringLiteral("lstToday"));
+    lstToday->setWordWrap(true);
+    layout->addWidget(lblToday);
+    layout->addWidget(lstToday, 1);
+    dockToday->setWidget(panel);
+    addDockWidget(Qt::RightDockWidgetArea, dockToday);
+    dockToday->hide();
+    // A reminder opens its window on its row.
+    connect(lstToday, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QString table = item->data(Qt::UserRole).toString();
+        const qint64 rowid = item->data(Qt::UserRole + 1).toLongLong();
+        const QString window = table == u"Friend" ? QStringLiteral("frmFriend")
+                               : table == u"Bill" ? QStringLiteral("frmBill")
+                                                  : QStringLiteral("frmDiary");
+        frmSearch::openWindowOn({table, rowid, window, QString(), QString()});
+        refreshGating();
+    });
+}
+
+int frmMain::showToday()
+{
+    Database* db = Database::current();
+    const QDate today = appClock().today();
+    lblToday->setText(frmCalendar::dayText(today));
+    lstToday->clear();
+    const QList<TodayReminders::Reminder> reminders =
+        db ? TodayReminders::of(*db, today) : QList<TodayReminders::Reminder>();
+    for (const TodayReminders::Reminder& reminder : reminders) {
+        auto* item = new QListWidgetItem(reminder.text, lstToday);
+        item->setData(Qt::UserRole, reminder.table);
+        item->setData(Qt::UserRole + 1, reminder.rowid);
+    }
+    if (reminders.isEmpty())
+        new QListWidgetItem(tr("今日没有提醒."), lstToday);
+    dockToday->show();
+    return int(reminders.size());
 }
 
 void frmMain::openSearch(const QString& text)
@@ -451,6 +509,8 @@ void frmMain::runCommand(const QString& command)
         mnuMplayer_Click();
     else if (command == QLatin1String("mnuSearch"))
         openSearch(txtGlobalSearch->text());
+    else if (command == QLatin1String("mnuToday"))
+        showToday();
 }
 
 void frmMain::tbrMain_ButtonClick(QAction* button)

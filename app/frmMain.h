@@ -36,7 +36,15 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+public:
+    // The 今日 panel with the day and its reminders, shown; the number of reminders.
+    int showToday();
+
 private:
+    void buildTodayPanel();
+    class QDockWidget* dockToday = nullptr;
+    class QLabel* lblToday = nullptr;
+    class QListWidget* lstToday = nullptr;
     // 全局搜索 with the text typed so far.
     void openSearch(const QString& text);
     class QLineEdit* txtGlobalSearch = nullptr;

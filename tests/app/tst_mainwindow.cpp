@@ -10,8 +10,10 @@
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -124,6 +126,7 @@ private slots:
     void systemInformation();
     void statusBar();
     void smallWindows();
+    void todayPanel();
     void screenshot();
 
 private:
@@ -269,6 +272,7 @@ void tst_mainwindow::menuTree_data()
         {"mnuCal", "计算(&N)"},
         {"mnuSep6", "-"},
         {"mnuCalAny", "历法(&T)"},
+        {"mnuToday", "今日提醒(&J)"},
         {"mnuSysInf", "系统信息(&K)"},
         {"mnuSep5", "-"},
         {"mnuClear", "删除统计数据(&Q)"},
@@ -835,6 +839,25 @@ void tst_mainwindow::screenshot()
     QTest::qWait(20);
     save(&splash, QStringLiteral("frmSplash"));
     QCOMPARE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 7);
+}
+
+// The 今日 panel: the day with its lunar date, and its reminders; a reminder opens its window.
+void tst_mainwindow::todayPanel()
+{
+    registerProbes();
+    m_db->exec("INSERT INTO Friend (No, Name, Birthday) VALUES (1, '张三', '1990-01-07')");
+    auto* panel = m_main->findChild<QDockWidget*>(QStringLiteral("dockToday"));
+    QVERIFY(panel);
+    QVERIFY(!panel->isVisible());
+    action("mnuToday")->trigger();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(m_main->findChild<QLabel*>(QStringLiteral("lblToday"))->text(),
+             QStringLiteral("2003年1月5日 星期日  农历腊月初三"));
+    auto* list = m_main->findChild<QListWidget*>(QStringLiteral("lstToday"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("张三 2天后(1月7日)过13岁生日"));
+    emit list->itemActivated(list->item(0));
+    QVERIFY(g_log.contains(QStringLiteral("load frmFriend")));
 }
 
 QTEST_MAIN(tst_mainwindow)

@@ -1,5 +1,6 @@
 #include "TodayReminders.h"
 
+#include "ChineseDate.h"
 #include "CurrencyValue.h"
 #include "Database.h"
 #include "DateText.h"
@@ -29,25 +30,45 @@ QDate TodayReminders::nextBirthday(const QDate& birthday, const QDate& today)
     return {};
 }
 
+QDate TodayReminders::nextLunarBirthday(const QDate& birthday, const QDate& today)
+{
+    const ChineseDate::Lunar born = ChineseDate::lunarOf(birthday);
+    const int year = ChineseDate::lunarOf(today).year;
+    for (int y = year - 1; y <= year + 1; ++y) {
+        // Born in a leap month: the birthday is kept in that month's common one; a thirtieth that
+        // a year's month lacks falls on its twenty-ninth.
+        std::optional<QDate> day = ChineseDate::gregorianOf(y, born.month, false, born.day);
+        if (!day && born.day == 30)
+            day = ChineseDate::gregorianOf(y, born.month, false, 29);
+        if (day && *day >= today)
+            return *day;
+    }
+    return {};
+}
+
 QList<TodayReminders::Reminder> TodayReminders::of(Database& db, const QDate& today)
 {
     QList<Reminder> reminders;
     db.forEachRow(
-        QStringLiteral("SELECT rowid, Name, Birthday FROM Friend WHERE Birthday IS NOT NULL"), {},
+        QStringLiteral("SELECT rowid, Name, Birthday, BirthCal FROM Friend WHERE Birthday IS NOT NULL"), {},
         [&](const QVariantList& row) {
             const auto birthday = toDate(row.at(2));
             if (!birthday)
                 return true;
-            const QDate next = nextBirthday(*birthday, today);
+            const bool lunar = row.at(3).toString().trimmed() == tr("农历");
+            const QDate next = lunar ? nextLunarBirthday(*birthday, today) : nextBirthday(*birthday, today);
             const qint64 days = today.daysTo(next);
             if (!next.isValid() || days > kBirthdayDays)
                 return true;
             const QString when = days == 0   ? tr("今天")
                                  : days == 1 ? tr("明天")
                                              : tr("%1天后(%2月%3日)").arg(days).arg(next.month()).arg(next.day());
-            reminders.append({Reminder::Kind::Birthday,
-                              tr("%1 %2过%3岁生日").arg(row.at(1).toString(), when).arg(next.year() - birthday->year()),
-                              QStringLiteral("Friend"), row.at(0).toLongLong()});
+            const int age = lunar ? ChineseDate::lunarOf(next).year - ChineseDate::lunarOf(*birthday).year
+                                  : next.year() - birthday->year();
+            reminders.append(
+                {Reminder::Kind::Birthday,
+                 tr("%1 %2过%3岁%4生日").arg(row.at(1).toString(), when).arg(age).arg(lunar ? tr("农历") : QString()),
+                 QStringLiteral("Friend"), row.at(0).toLongLong()});
             return true;
         });
     db.forEachRow(QStringLiteral("SELECT rowid, Name, Money, Date, Tag FROM Bill WHERE trim(IfAsk) = '是' AND "

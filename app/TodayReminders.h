@@ -22,4 +22,7 @@ public:
     // The next day a birthday falls on from `today` (29 February is kept on 28 February in a
     // year without it).
     static QDate nextBirthday(const QDate& birthday, const QDate& today);
+    // The same for a birthday kept by the lunar calendar: the next day with the lunar month and
+    // day of the birth date.
+    static QDate nextLunarBirthday(const QDate& birthday, const QDate& today);
 };

@@ -1,10 +1,12 @@
 #include "frmFriend.h"
 
 #include "BoundForm.h"
+#include "ChineseDate.h"
 #include "CloseGuard.h"
 #include "ControlMakers.h"
 #include "DataControl.h"
 #include "Database.h"
+#include "DateText.h"
 #include "EntryCheck.h"
 #include "FriendBook.h"
 #include "FriendFinder.h"
@@ -119,6 +121,13 @@ void frmFriend::buildControls()
     auto* birthday = new QHBoxLayout;
     birthday->addWidget(txtFields[3]);
     birthday->addWidget(Label1);
+    // Which calendar the birthday is kept by, and the birth date in the other one.
+    cboBirthCal = named(new QComboBox, "cboBirthCal");
+    cboBirthCal->addItems({tr("公历"), tr("农历")});
+    cboBirthCal->setToolTip(tr("选“农历”时,每年按农历的这一天提醒生日"));
+    lblLunar = named(new QLabel, "lblLunar");
+    birthday->addWidget(cboBirthCal);
+    birthday->addWidget(lblLunar);
     birthday->addStretch(1);
     basic->addWidget(buddyLabel(QStringLiteral("lblLabels(0)"), tr("编号："), txtFields[0]), 0, 0);
     basic->addWidget(txtFields[0], 0, 1, Qt::AlignLeft);
@@ -274,7 +283,13 @@ void frmFriend::bindBoxes()
         .bind(QStringLiteral("OfficeTele"), txtFields[18], tr("工作电话："), telephone(18))
         .bind(QStringLiteral("CompAddr"), txtFields[19], tr("单位地址："), BoxRule().atMost(48))
         .bind(QStringLiteral("ComAddr"), cboComAddr, tr("通讯地址："))
-        .bind(QStringLiteral("QueCode"), txtSpellName, tr("拼音名："));
+        .bind(QStringLiteral("QueCode"), txtSpellName, tr("拼音名："))
+        .bind(QStringLiteral("BirthCal"), cboBirthCal, tr("生日历法："));
+    const auto showLunar = [this] {
+        const auto day = parseDateText(txtFields[3]->text());
+        lblLunar->setText(day ? tr("农历%1").arg(ChineseDate::lunarText(ChineseDate::lunarOf(*day))) : QString());
+    };
+    connect(txtFields[3], &QLineEdit::textChanged, this, showLunar);
 }
 
 void frmFriend::reject()
@@ -292,7 +307,7 @@ bool frmFriend::hasUnsavedEntry() const
 void frmFriend::EnableEdit()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{txtFields[0], txtFields[1], cboSex, cmdSave, cmdClear, cboRe,
-                                                      cboComAddr, txtSpellName, cboNa})
+                                                      cboComAddr, txtSpellName, cboNa, cboBirthCal})
         w->setEnabled(true);
     for (int i = 3; i <= 19; ++i)
         txtFields[i]->setEnabled(true);
@@ -305,7 +320,7 @@ void frmFriend::EnableEdit()
 void frmFriend::DisableEdit()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{txtFields[0], txtFields[1], cboSex, cmdSave, cmdClear, cboRe,
-                                                      cboComAddr, txtSpellName, cboNa})
+                                                      cboComAddr, txtSpellName, cboNa, cboBirthCal})
         w->setEnabled(false);
     for (int i = 3; i <= 19; ++i)
         txtFields[i]->setEnabled(false);

@@ -58,6 +58,8 @@ private:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdFind = nullptr;
     QPushButton* cmdFindNext = nullptr;
+    QComboBox* cboBirthCal = nullptr;
+    class QLabel* lblLunar = nullptr;
     QList<int> m_found; // the rows the last 查找 found, and the one shown
     int m_foundAt = 0;
     QPushButton* cmdClose = nullptr;

@@ -174,6 +174,24 @@ void markTotalsStale(SQLite::Database& db)
 
 // Totals rows keyed by a day or month that no day the program reads has: left by settlements
 // that keyed days by their raw text. Returns whether there were any.
+// Fields added to a table after a file was made: its columns are added, empty.
+void addMissingColumns(SQLite::Database& db)
+{
+    for (const TableDef& table : schemaTables()) {
+        QStringList present;
+        SQLite::Statement columns(db, "SELECT name FROM pragma_table_info(?1)");
+        columns.bind(1, table.name);
+        while (columns.executeStep())
+            present << QString::fromStdString(columns.getColumn(0).getString()).toLower();
+        for (const FieldDef& field : table.fields)
+            if (!present.isEmpty() && !present.contains(QString::fromUtf8(field.name).toLower()))
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(quoted(QString::fromUtf8(table.name)), quoted(QString::fromUtf8(field.name)),
+                                 columnType(field.type))
+                            .toStdString());
+    }
+}
+
 bool removeOddTotalsKeys(SQLite::Database& db)
 {
     const int days = db.exec("DELETE FROM DayFee WHERE \"Date\" IS NULL OR NOT (\"Date\" GLOB "
@@ -351,6 +369,8 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
             db.execAndGet(std::string("SELECT EXISTS (SELECT 1 FROM Curency WHERE ") + kOddDayCondition + ")")
                 .getInt() != 0;
         totalsStale = removeOddTotalsKeys(db) || oddDays || totalsStale;
+        // Friends' birthdays may be kept by the lunar calendar.
+        addMissingColumns(db);
         // And the record of imported bills with the rules that class them, and the search index,
         // built by the program at its next start.
         fillClassRules(db);

@@ -29,6 +29,8 @@ const std::vector<TableDef>& schemaTables()
              {"CompAddr", FieldType::Text, "单位地址", 48},
              {"ComAddr", FieldType::Text, "通讯地址"},
              {"QueCode", FieldType::Text, "拼音名"},
+             // 农历 when the birthday is kept by the lunar calendar
+             {"BirthCal", FieldType::Text},
          }},
         // frmDiary: the notebook
         {"Diary",

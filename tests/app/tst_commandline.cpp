@@ -172,6 +172,17 @@ private slots:
         QCOMPARE(CommandLine::run({"today", "--date", "2026-09-25"}, t.terminal()), 0);
         QCOMPARE(t.out, (QStringList{"2026年9月25日 星期五  农历八月十五  中秋", "  张三 2天后(9月27日)过36岁生日",
                                      "  王五 借出 500.00元未还,已30天,需要追问", "  那年今日(2020年):和家人一起赏月"}));
+        // A birthday kept by the lunar calendar: born on 中秋 1990, reminded at 中秋 2026.
+        {
+            auto db = Database::open(dataFile());
+            QVERIFY(db->execute(
+                "INSERT INTO Friend (No, Name, Birthday, BirthCal) VALUES (3, '孙八', '1990-10-03', '农历')", {},
+                nullptr, false));
+        }
+        FakeTerminal lunar;
+        QCOMPARE(CommandLine::run({"today", "--date", "2026-09-23"}, lunar.terminal()), 0);
+        QVERIFY2(lunar.out.contains(QStringLiteral("  孙八 2天后(9月25日)过36岁农历生日")),
+                 qPrintable(lunar.out.join(u'\n')));
         FakeTerminal bad;
         QCOMPARE(CommandLine::run({"today", "--date", "2026-02-30"}, bad.terminal()), 2);
         QCOMPARE(bad.err, QStringList{"“2026-02-30”不是正确的日期,请以'年-月-日'的格式输入,形如:2003-01-05."});

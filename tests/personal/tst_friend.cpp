@@ -449,6 +449,19 @@ private slots:
         QVERIFY(m_boxes->shown().at(0).input);
     }
 
+    // The birthday is shown in the lunar calendar too, and may be kept by it.
+    void lunarBirthday()
+    {
+        m_db->exec("INSERT INTO Friend (No, Name, Birthday, BirthCal) VALUES (1, '孙八', '1990-10-03', '农历')");
+        open();
+        QCOMPARE(child<QLabel>("lblLunar")->text(), QStringLiteral("农历八月十五"));
+        QCOMPARE(child<QComboBox>("cboBirthCal")->currentText(), QStringLiteral("农历"));
+        click("cmdEdit");
+        child<QComboBox>("cboBirthCal")->setCurrentIndex(0);
+        click("cmdSave");
+        QCOMPARE(m_db->rows("SELECT BirthCal FROM Friend"), QStringList{"公历"});
+    }
+
     // Nothing found is said, and the friend shown stays; 下一个 goes on to the next match.
     void findSaysWhenNothingMatchesAndGoesOn()
     {

@@ -56,7 +56,8 @@ SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlemen
     boxes->addWidget(Label4, 1, 2);
     boxes->addWidget(txtTo, 1, 3);
     boxes->addWidget(Label1, 2, 0, 1, 4);
-    auto* buttons = new QVBoxLayout;
+    m_buttons = new QVBoxLayout;
+    auto* buttons = m_buttons;
     buttons->addWidget(cmdTDay);
     buttons->addWidget(cmdClose);
     buttons->addStretch();
@@ -145,4 +146,14 @@ bool SettlementWindow::cmdTDay_Click()
     lblInfor->setText(QStringLiteral("统计完毕."));
     markDone();
     return true;
+}
+
+void SettlementWindow::addButton(QPushButton* button)
+{
+    m_buttons->insertWidget(m_buttons->count() - 1, button);
+}
+
+QString SettlementWindow::fromText() const
+{
+    return txtFrom->text();
 }

@@ -47,6 +47,9 @@ public:
 protected:
     // Sets the run flag this level's completed click sets.
     virtual void markDone() {}
+    // A button of the window's own, below the statistics and close buttons.
+    void addButton(QPushButton* button);
+    QString fromText() const;
 
 private:
     bool boxIsValid(QLineEdit* box) const;
@@ -62,4 +65,5 @@ private:
     DataGrid* m_grid;
     DataControl* Adodc1;
     DataControl* Adodc2;
+    class QVBoxLayout* m_buttons = nullptr;
 };

@@ -7,6 +7,13 @@ class frmMonthFee : public SettlementWindow {
 public:
     explicit frmMonthFee(QWidget* parent = nullptr);
 
+    // 图表: the money charts of the year in the from box.
+    void cmdChart_Click();
+    int chartYear() const;
+
 protected:
     void markDone() override;
+
+private:
+    class QPushButton* cmdChart;
 };

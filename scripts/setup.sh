@@ -9,6 +9,7 @@ QB_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt
 QB_PACKAGES+=(libicu-dev) # pinyin of names, vCards in other character sets
 QB_PACKAGES+=(libzip-dev) # bill exports in Excel workbooks
 QB_PACKAGES+=(libsodium-dev) # sealed backups
+QB_PACKAGES+=(qt6-charts-dev) # the money charts
 QB_PACKAGES+=(desktop-file-utils appstream dpkg-dev) # the installed layout checked; the Debian package
 
 qb_install_packages() {

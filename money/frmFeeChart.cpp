@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPushButton>
@@ -34,6 +35,10 @@ QChart* barChart(const QString& title, const QList<FeeChartData::Bar>& bars, boo
     auto* expense = new QBarSet(QObject::tr("支出"));
     auto* balance = new QLineSeries;
     balance->setName(QObject::tr("余额"));
+    // Income, expense and balance each in a colour of its own.
+    income->setColor(QColor(0x2e, 0x7d, 0xc8));
+    expense->setColor(QColor(0xe0, 0x6c, 0x2c));
+    balance->setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
     QStringList labels;
     double low = 0;
     double high = 0;

@@ -242,21 +242,25 @@ bool GlobalSearch::catchUp(Database& db)
         return false;
     if (needsBuild(db))
         return build(db);
-    QList<std::pair<QString, qint64>> changed;
-    db.forEachRow(QStringLiteral("SELECT Tbl, Rid FROM SearchChanges"), {}, [&](const QVariantList& row) {
-        changed.append({row.at(0).toString(), row.at(1).toLongLong()});
+    QStringList tables;
+    db.forEachRow(QStringLiteral("SELECT DISTINCT Tbl FROM SearchChanges"), {}, [&](const QVariantList& row) {
+        tables << row.first().toString();
         return true;
     });
-    if (changed.isEmpty())
+    if (tables.isEmpty())
         return true;
+    // A table at a time: its changed rows' entries go, and the rows still there are indexed again,
+    // in one statement each however many rows an import wrote.
     Database::Transaction work(db);
-    for (const auto& [table, rowid] : changed) {
+    for (const QString& table : tables) {
         const Indexed* t = indexedTable(table);
         if (!t)
             continue;
-        if (!db.execute(QStringLiteral("DELETE FROM SearchIndex WHERE rowid = ?"),
-                        {rowid + t->number * kSearchRowidScale}, nullptr, false) ||
-            !indexRows(db, *t, QStringLiteral(" WHERE rowid = ?"), {rowid}))
+        if (!db.execute(QStringLiteral("DELETE FROM SearchIndex WHERE rowid IN "
+                                       "(SELECT Rid + ?1 FROM SearchChanges WHERE Tbl = ?2)"),
+                        {t->number * kSearchRowidScale, table}, nullptr, false) ||
+            !indexRows(db, *t, QStringLiteral(" WHERE rowid IN (SELECT Rid FROM SearchChanges WHERE Tbl = ?)"),
+                       {table}))
             return false;
     }
     return db.execute(QStringLiteral("DELETE FROM SearchChanges"), {}, nullptr, false) && work.commit();

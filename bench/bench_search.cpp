@@ -71,6 +71,14 @@ int main(int argc, char* argv[])
     }
     std::printf("search: %.1f ms per keystroke (the slowest, at %s)\n", slowest, qPrintable(slowestAt));
 
+    // An import of many rows at once: the first search after it indexes them.
+    const int written = std::max(1, rows / 10);
+    fillRows(db, QStringLiteral("Curency"), written, QStringLiteral("No, Date, OutIn, Item, Class, Fee"),
+             QStringLiteral("n, '2024-06-01', '支出', '导入的交易' || n, '其他类', 1"));
+    watch.start();
+    GlobalSearch::search(db, QStringLiteral("导入"));
+    report(QStringLiteral("search: the first search after %1 rows written").arg(written), watch.elapsed());
+
     const double withIndex = saveRowMs(db, 200);
     for (const char* event : {"INSERT", "UPDATE", "DELETE"})
         db.execute(QStringLiteral("DROP TRIGGER SearchCurency%1").arg(QLatin1String(event)), {}, nullptr, false);

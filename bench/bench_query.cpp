@@ -1,6 +1,7 @@
 // Figures for the overview query on a table of 100,000 rows: Show until the first screen of the
 // result list is drawn, scrolling to the middle and the end, and writing the fixed-column text
-// file and the CSV file of every row. Prints times and peak memory; asserts nothing.
+// file and the CSV file of every row, and the same two files written by the sqlite3 shell when
+// it is installed. Prints times, ratios and peak memory; asserts nothing.
 //
 //   build/bench_query [rows]        (default 100000)
 
@@ -17,7 +18,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <cstdio>
 
@@ -80,8 +84,36 @@ int main(int argc, char* argv[])
     report("open the result for the files", watch.restart());
     const TextReport text(QStringLiteral("通讯录"), state.ColCaptions, state.ColWidths);
     text.writeFile(frmQuery::textFilePath(), result, QDate::currentDate());
+    const double textMs = watch.elapsed().wall;
     report("text file UseFile/TmpFile.prt", watch.restart());
     CsvExport(state.ColCaptions).writeFile(QStringLiteral("result.csv"), result);
+    const double csvMs = watch.elapsed().wall;
     report("CSV file", watch.restart());
+
+    // The same rows written by the sqlite3 shell, when it is installed: the peer for the files.
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        std::printf("sqlite3 shell not installed: no ratio\n");
+        return 0;
+    }
+    // The open file is held for this program alone; the shell reads a copy of it.
+    const QString copy = QDir::current().absoluteFilePath(QStringLiteral("shell.mdb"));
+    db.backupTo(copy);
+    const auto shellMs = [&](const QString& mode, const QString& output) {
+        QProcess process;
+        process.setStandardOutputFile(output);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(shell, {QStringLiteral("-readonly"), mode, QStringLiteral("-header"), copy, state.QuerySql});
+        process.waitForFinished(-1);
+        if (process.exitCode() != 0)
+            std::printf("sqlite3 %s: %s\n", qPrintable(mode), process.readAllStandardError().constData());
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    const double shellText = shellMs(QStringLiteral("-column"), QStringLiteral("shell.txt"));
+    const double shellCsv = shellMs(QStringLiteral("-csv"), QStringLiteral("shell.csv"));
+    std::printf("sqlite3 -column: %.1f ms, sqlite3 -csv: %.1f ms\n", shellText, shellCsv);
+    std::printf("text file: %.2fx sqlite3\n", textMs / shellText);
+    std::printf("CSV file: %.2fx sqlite3\n", csvMs / shellCsv);
     return 0;
 }

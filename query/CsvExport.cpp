@@ -39,20 +39,22 @@ bool CsvExport::write(QIODevice& out, RecordSet& rows) const
 {
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
     bytes += record(m_captions).toUtf8();
-    const int count = rows.isOpen() ? rows.recordCount() : 0;
-    const int columns = rows.fieldCount();
-    QStringList values;
-    for (int i = 0; i < count; ++i) {
-        values.clear();
-        for (int j = 0; j < columns; ++j)
-            values << cellText(rows.valueAt(i, j));
-        bytes += record(values).toUtf8();
+    bool written = true;
+    const auto each = [&](const QVector<QVariant>& values) {
+        for (qsizetype j = 0; j < values.size(); ++j) {
+            if (j > 0)
+                bytes += ',';
+            bytes += field(cellText(values.at(j))).toUtf8();
+        }
+        bytes += "\r\n";
         if (bytes.size() >= (1 << 20)) {
-            if (out.write(bytes) != bytes.size())
-                return false;
+            written = out.write(bytes) == bytes.size();
             bytes.clear();
         }
-    }
+        return written;
+    };
+    if (rows.isOpen() && !rows.forEachRow(each))
+        return false;
     return out.write(bytes) == bytes.size();
 }
 

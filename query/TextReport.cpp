@@ -83,15 +83,14 @@ bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) 
     bool ok = true;
     for (const QString& line : {m_title.trimmed(), QString(26, u'_'), QString(), headerLine(), QString(), rule})
         ok = put(line) && ok;
-    const int count = rows.isOpen() ? rows.recordCount() : 0;
-    const int columns = rows.fieldCount();
-    QStringList values;
-    for (int i = 0; i < count && ok; ++i) {
-        values.clear();
-        for (int j = 0; j < columns; ++j)
-            values << valueText(rows.valueAt(i, j));
-        ok = put(rowLine(values));
-    }
+    QStringList texts;
+    const auto each = [&](const QVector<QVariant>& values) {
+        texts.clear();
+        for (const QVariant& value : values)
+            texts << valueText(value);
+        return put(rowLine(texts));
+    };
+    ok = ok && (!rows.isOpen() || rows.forEachRow(each));
     ok = ok && put(rule) &&
          put(QString(16, u' ') + QStringLiteral("打印日期:") + printDate.toString(QStringLiteral("yyyy-MM-dd")));
     return ok && out.write(bytes) == bytes.size();

@@ -4,7 +4,7 @@
 QB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QB_BUILD="${QB_BUILD:-$QB_ROOT/build}"
 QB_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-             libqt6sql6-sqlite libsqlitecpp-dev libsqlite3-dev fonts-noto-cjk xvfb xauth
+             libqt6sql6-sqlite libsqlitecpp-dev libsqlite3-dev sqlite3 fonts-noto-cjk xvfb xauth
              poppler-utils qt6-translations-l10n qt6-webengine-dev)
 QB_PACKAGES+=(libicu-dev) # pinyin of names, vCards in other character sets
 QB_PACKAGES+=(libzip-dev) # bill exports in Excel workbooks

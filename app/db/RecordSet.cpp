@@ -598,6 +598,57 @@ QVariant RecordSet::valueAt(int index, int column) const
     return readStored(index, column);
 }
 
+bool RecordSet::forEachRow(const std::function<bool(const QVector<QVariant>&)>& each) const
+{
+    const int count = recordCount();
+    int next = 0;
+    const auto slowRow = [&](int index) {
+        Row row(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            row[c] = valueAt(index, c);
+        return each(row);
+    };
+    const auto edited = [&](int index) { return index == m_pos && !m_onDeleted && !m_edits.isEmpty(); };
+    if (!m_keyset) {
+        for (; next < storedCount(); ++next)
+            if (!(edited(next) ? slowRow(next) : each(m_rows[next])))
+                return false;
+    } else if (storedCount() > 0) {
+        // One statement in the set's own order; each row's id is checked against the set, and
+        // from the first row that differs (written since the set was read) rows come one by one.
+        QStringList names;
+        for (const Column& c : m_columns)
+            names << quoted(c.name);
+        const QString from = m_keySql.mid(QStringLiteral("SELECT rowid").size());
+        try {
+            SQLite::Statement query(m_db.connection(),
+                                    QStringLiteral("SELECT rowid, %1%2").arg(names.join(u','), from).toStdString());
+            Row row(m_columns.size());
+            while (next < storedCount() && query.executeStep()) {
+                if (query.getColumn(0).getInt64() != m_keys[next])
+                    break;
+                if (edited(next)) {
+                    if (!slowRow(next))
+                        return false;
+                } else {
+                    for (int c = 0; c < m_columns.size(); ++c)
+                        row[c] = readColumn(query.getColumn(c + 1), m_columns[c].type, true);
+                    if (!each(row))
+                        return false;
+                }
+                ++next;
+            }
+        } catch (const std::exception& e) {
+            m_error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+    for (; next < count; ++next)
+        if (!slowRow(next))
+            return false;
+    return true;
+}
+
 QVariant RecordSet::readStored(int index, int column) const
 {
     if (index < 0 || column < 0 || column >= m_columns.size())

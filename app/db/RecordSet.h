@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -100,6 +101,9 @@ public:
 
     // Any row's value, for grids; the current row shows its pending writes.
     QVariant valueAt(int index, int column) const;
+    // Every row in order, each as valueAt() gives it, read in one pass for files of the whole
+    // result; stops when `each` returns false. False on a read error or a stop.
+    bool forEachRow(const std::function<bool(const QVector<QVariant>&)>& each) const;
 
 signals:
     void moveComplete();

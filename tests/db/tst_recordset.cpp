@@ -35,6 +35,55 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    // The one-pass walk gives every row as valueAt does: pending writes, a new row, rows written
+    // or deleted behind the set's back, a sorted set and a read-only result.
+    void walkGivesWhatValueAtGives_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("change");
+        QTest::newRow("table") << "Bill" << 0;
+        QTest::newRow("pending write on row 2") << "Bill" << 1;
+        QTest::newRow("new row") << "Bill" << 2;
+        QTest::newRow("row deleted behind") << "Bill" << 3;
+        QTest::newRow("row added behind") << "Bill" << 4;
+        QTest::newRow("sorted columns") << "SELECT Name, Money FROM Bill ORDER BY Money DESC" << 1;
+        QTest::newRow("read-only result") << "SELECT Name || '!' AS N FROM Bill" << 0;
+    }
+    void walkGivesWhatValueAtGives()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, change);
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open(source));
+        if (change == 1) {
+            rs.moveNext();
+            QVERIFY(rs.setValue("Name", QStringLiteral("改过")));
+        } else if (change == 2) {
+            rs.addNew();
+            rs.setValue("Name", QStringLiteral("新的"));
+        } else if (change == 3) {
+            m_db->exec("DELETE FROM Bill WHERE No = 2");
+        } else if (change == 4) {
+            addBill(9, "赵六", 50, "2003-01-09");
+        }
+        QList<QVector<QVariant>> expected;
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            QVector<QVariant> row;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                row << rs.valueAt(i, c);
+            expected << row;
+        }
+        QList<QVector<QVariant>> walked;
+        QVERIFY(rs.forEachRow([&](const QVector<QVariant>& row) {
+            walked << row;
+            return true;
+        }));
+        QCOMPARE(walked, expected);
+        int seen = 0;
+        QVERIFY(!rs.forEachRow([&](const QVector<QVariant>&) { return ++seen < 2; }));
+        QCOMPARE(seen, 2);
+    }
+
     void opensOnFirstRowInEntryOrder()
     {
         RecordSet rs(m_db->db());

@@ -93,11 +93,25 @@ QString DisplayWidth::cut(const QString& text, int columns)
 
 QString DisplayWidth::fit(const QString& text, int columns)
 {
-    const int width = of(text);
-    if (width == columns)
+    if (of(text) == columns)
         return text;
+    QString out;
+    appendFitted(out, text, columns);
+    return out;
+}
+
+void DisplayWidth::appendFitted(QString& out, QStringView text, int columns)
+{
+    int width = 0;
+    int units = 1;
+    qsizetype end = 0;
+    for (; end < text.size(); end += units) {
+        const int w = ofChar(codePointAt(text, end, &units));
+        if (width + w > columns)
+            break;
+        width += w;
+    }
+    out += text.left(end);
     if (width < columns)
-        return text + QString(columns - width, u' ');
-    const QString start = cut(text, columns);
-    return start + QString(columns - of(start), u' ');
+        out += QString(columns - width, u' ');
 }

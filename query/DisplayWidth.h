@@ -16,5 +16,7 @@ QString cut(const QString& text, int columns);
 
 // Text cut or padded with blanks to exactly `columns` columns.
 QString fit(const QString& text, int columns);
+// The same, appended to `out`: for lines built of many fitted pieces.
+void appendFitted(QString& out, QStringView text, int columns);
 
 } // namespace DisplayWidth

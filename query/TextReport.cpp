@@ -60,9 +60,10 @@ QString TextReport::valueText(const QVariant& value)
 
 QString TextReport::rowLine(const QStringList& values) const
 {
+    // A value and the blank after it, cut or padded to the column and that blank.
     QString line;
     for (qsizetype j = 0; j < values.size(); ++j)
-        line += DisplayWidth::fit(leftTrimmed(values.at(j)) + u' ', std::max(m_widths.value(j), 0) + 1);
+        DisplayWidth::appendFitted(line, leftTrimmed(values.at(j)), std::max(m_widths.value(j), 0) + 1);
     return line;
 }
 

@@ -3,8 +3,39 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+namespace {
+
+int digitAt(const QString& text, int i)
+{
+    const char16_t c = text.at(i).unicode();
+    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+// "2003-01-05" as stored: read without the general pattern, which costs more than the rest of
+// reading a row. Anything else, even a valid form, answers nothing here.
+std::optional<QDate> storedFormDate(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const int d = digitAt(text, i);
+            if (d < 0)
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + d;
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 std::optional<QDate> parseDateText(const QString& text)
 {
+    if (const auto stored = storedFormDate(text))
+        return stored->isValid() ? stored : std::nullopt;
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const auto match = form.match(text);
@@ -59,7 +90,21 @@ std::optional<QDateTime> parseDateTimeText(const QString& text)
 
 QString isoDate(const QDate& date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10),
+                               u'-',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'-',
+                               char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 std::optional<QDate> toDate(const QVariant& value)

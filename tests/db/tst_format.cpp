@@ -84,6 +84,10 @@ private slots:
         QTest::newRow("empty") << "" << QDate();
         QTest::newRow("letters") << "abc" << QDate();
         QTest::newRow("trailing dash") << "2003-01-" << QDate();
+        QTest::newRow("letter in the month") << "2003-1a-05" << QDate();
+        QTest::newRow("month 0") << "2003-00-05" << QDate();
+        QTest::newRow("year below 1000") << "0999-01-05" << QDate(999, 1, 5);
+        QTest::newRow("stored form with a time") << "2003-01-05 08:07" << QDate(2003, 1, 5);
     }
     void dateParsing()
     {
@@ -91,6 +95,25 @@ private slots:
         QFETCH(QDate, expected);
         const auto parsed = parseDateText(text);
         QCOMPARE(parsed.value_or(QDate()), expected);
+    }
+
+    void isoDates_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ordinary") << QDate(2003, 1, 5) << "2003-01-05";
+        QTest::newRow("last day") << QDate(9999, 12, 31) << "9999-12-31";
+        QTest::newRow("first four-digit year") << QDate(1000, 10, 10) << "1000-10-10";
+        QTest::newRow("year below 1000") << QDate(999, 1, 5) << QDate(999, 1, 5).toString("yyyy-MM-dd");
+        QTest::newRow("no date") << QDate() << QString();
+    }
+    void isoDates()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, expected);
+        QCOMPARE(isoDate(date), expected);
+        if (date.isValid() && date.year() >= 1000)
+            QCOMPARE(parseDateText(isoDate(date)).value_or(QDate()), date);
     }
 
     // One fixed rule for a two-digit year, the one the help page states.

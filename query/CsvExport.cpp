@@ -5,10 +5,13 @@
 #include "VbFormat.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 QString CsvExport::field(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+    const bool plain = std::none_of(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
+    if (plain)
         return text;
     QString quoted = text;
     quoted.replace(u'"', QLatin1String("\"\""));
@@ -40,13 +43,16 @@ bool CsvExport::write(QIODevice& out, RecordSet& rows) const
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
     bytes += record(m_captions).toUtf8();
     bool written = true;
+    QString line; // one row's text, its room kept from row to row
     const auto each = [&](const QVector<QVariant>& values) {
+        line.resize(0);
         for (qsizetype j = 0; j < values.size(); ++j) {
             if (j > 0)
-                bytes += ',';
-            bytes += field(cellText(values.at(j))).toUtf8();
+                line += u',';
+            line += field(cellText(values.at(j)));
         }
-        bytes += "\r\n";
+        line += QLatin1String("\r\n");
+        bytes += line.toUtf8();
         if (bytes.size() >= (1 << 20)) {
             written = out.write(bytes) == bytes.size();
             bytes.clear();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +19,7 @@ QString leftTrimmed(const QString& text)
     qsizetype start = 0;
     while (start < text.size() && text.at(start).isSpace())
         ++start;
-    return text.mid(start);
+    return start == 0 ? text : text.mid(start);
 }
 
 } // namespace
@@ -51,10 +52,10 @@ QString TextReport::valueText(const QVariant& value)
 {
     QString text = plainText(value);
     // Line breaks, tabs and control characters (an escape would start a terminal sequence in
-    // the viewer) are written as blanks.
-    for (QChar& c : text)
-        if (c == u'\r' || c == u'\n' || c == u'\t' || isControlCharacter(c))
-            c = u' ';
+    // the viewer) are written as blanks. Most values have none and are not copied.
+    const auto unwritable = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t' || isControlCharacter(c); };
+    if (std::any_of(text.cbegin(), text.cend(), unwritable))
+        std::replace_if(text.begin(), text.end(), unwritable, QChar(u' '));
     return leftTrimmed(text);
 }
 

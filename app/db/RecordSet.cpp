@@ -958,31 +958,27 @@ bool RecordSet::adjustFieldFrom(int index, const QString& field, double delta)
     try {
         Database::Transaction tx(m_db);
         SQLite::Database& db = m_db.connection();
-        const bool ascending = std::is_sorted(m_keys.begin() + index, m_keys.end());
-        const qint64 tail = db.execAndGet(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid >= %2")
-                                              .arg(quoted(m_table))
-                                              .arg(m_keys[index])
-                                              .toStdString())
-                                .getInt64();
-        if (ascending && tail == last - index) {
-            // The rows from here on are exactly the table's rows from this id on.
+        bool changed = false;
+        if (std::is_sorted(m_keys.begin() + index, m_keys.end())) {
+            // When the rows from here on are exactly the table's rows from this id on, one
+            // statement changes them all; when the table holds others there, it is undone.
+            Database::Transaction attempt(m_db);
             SQLite::Statement change(
                 db,
                 QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?").arg(quoted(m_table), name).toStdString());
             change.bind(1, delta);
             change.bind(2, static_cast<int64_t>(m_keys[index]));
+            changed = change.exec() == last - index && attempt.commit();
+        }
+        for (int from = index; !changed && from < last; from += 500) {
+            QStringList ids;
+            for (int i = from; i < std::min(last, from + 500); ++i)
+                ids << QString::number(m_keys[i]);
+            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid IN (%3)")
+                                             .arg(quoted(m_table), name, ids.join(u','))
+                                             .toStdString());
+            change.bind(1, delta);
             change.exec();
-        } else {
-            for (int from = index; from < last; from += 500) {
-                QStringList ids;
-                for (int i = from; i < std::min(last, from + 500); ++i)
-                    ids << QString::number(m_keys[i]);
-                SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid IN (%3)")
-                                                 .arg(quoted(m_table), name, ids.join(u','))
-                                                 .toStdString());
-                change.bind(1, delta);
-                change.exec();
-            }
         }
         if (!tx.commit())
             return fail(QStringLiteral("commit failed"));

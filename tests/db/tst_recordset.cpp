@@ -305,6 +305,31 @@ private slots:
         QCOMPARE(rs.recordCount(), 3);
     }
 
+    // Only the set's own rows are renumbered, whatever else the table holds behind them.
+    void renumberingLeavesRowsOutsideTheSet_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("addBehind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("whole table") << "Bill" << false << QStringList{"1|张三", "1|李四", "2|王五", "3|王小二"};
+        QTest::newRow("row added behind the set")
+            << "Bill" << true << QStringList{"1|张三", "1|李四", "2|王五", "3|王小二", "9|赵六"};
+        QTest::newRow("filtered set") << "SELECT * FROM Bill WHERE Money <> 300" << false
+                                      << QStringList{"1|张三", "1|李四", "3|王五", "3|王小二"};
+    }
+    void renumberingLeavesRowsOutsideTheSet()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, addBehind);
+        QFETCH(QStringList, expected);
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open(source));
+        if (addBehind)
+            addBill(9, "赵六", 50, "2003-01-09");
+        QVERIFY(rs.adjustFieldFrom(1, "No", -1));
+        QCOMPARE(m_db->rows("SELECT No, Name FROM Bill ORDER BY rowid"), expected);
+    }
+
     void renumberingBehindARow()
     {
         RecordSet rs(m_db->db());

@@ -1,7 +1,8 @@
 // Figures for a ledger of a million rows: opening a data control and grid on it, scrolling to
 // the end, and the daily ledger window's open, Add + Save and a delete near the top (which
 // renumbers almost every row), the delete also as a ratio to one bare UPDATE of the same rows in
-// the same run. Prints times and peak memory; asserts nothing.
+// the same run, and the private memory the window adds over the same window on an empty file.
+// Prints times and memory; asserts nothing.
 //
 //   build/bench_ledger [rows]        (default 1000000)
 
@@ -31,6 +32,18 @@ int main(int argc, char* argv[])
     BenchFile file;
     Database& db = file.db();
     AnswerEverything answers(MsgAnswer::Yes);
+
+    // The daily ledger window on the empty file: what it costs whatever the file holds.
+    const auto windowMemory = [] {
+        const double before = privateMb();
+        auto* window = new frmCurrency;
+        window->show();
+        settle();
+        return std::pair{window, privateMb() - before};
+    };
+    const auto [emptyWindow, emptyMb] = windowMemory();
+    delete emptyWindow;
+    settle();
 
     Stopwatch watch;
     fillLedger(db, rows);
@@ -68,10 +81,10 @@ int main(int argc, char* argv[])
 
     {
         watch.start();
-        auto* window = new frmCurrency;
-        window->show();
-        settle();
+        const auto [window, fullMb] = windowMemory();
         report("ledger window: open", watch.restart());
+        std::printf("ledger window: private memory added %.1f MB (%.1f MB with %d rows, %.1f MB on an empty file)\n",
+                    fullMb - emptyMb, fullMb, rows, emptyMb);
         window->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
         window->findChild<QLineEdit*>(QStringLiteral("txtItem"))->setText(QStringLiteral("午饭"));
         window->findChild<QLineEdit*>(QStringLiteral("txtFee"))->setText(QStringLiteral("12.5"));

@@ -4,6 +4,7 @@
 #include "Stopwatch.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -13,6 +14,18 @@ double peakMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+double privateMb()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    double kb = 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kb += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    return kb / 1024.0;
 }
 
 double cpuMs()

@@ -8,6 +8,8 @@ struct Timing;
 
 // Peak resident memory of this program so far, in MB.
 double peakMb();
+// Private memory of this program now (written and read-only pages of its own), in MB.
+double privateMb();
 // Processor time used by this program so far, in ms.
 double cpuMs();
 // Lets the windows lay out and paint what the last step asked for.

@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     window->show();
     window->grab(); // the first page drawn
     std::printf("pages: %d\n", pages);
-    report("open the preview (count pages, draw page 1)", watch.restart());
+    report("preview: page 1 shown (every page laid out first)", watch.restart());
 
     window->showPage(pages - 1);
     window->grab();

@@ -23,7 +23,9 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char* argv[])
 {
@@ -110,10 +112,27 @@ int main(int argc, char* argv[])
             std::printf("sqlite3 %s: %s\n", qPrintable(mode), process.readAllStandardError().constData());
         return double(clock.nsecsElapsed()) / 1e6;
     };
-    const double shellText = shellMs(QStringLiteral("-column"), QStringLiteral("shell.txt"));
-    const double shellCsv = shellMs(QStringLiteral("-csv"), QStringLiteral("shell.csv"));
-    std::printf("sqlite3 -column: %.1f ms, sqlite3 -csv: %.1f ms\n", shellText, shellCsv);
-    std::printf("text file: %.2fx sqlite3\n", textMs / shellText);
-    std::printf("CSV file: %.2fx sqlite3\n", csvMs / shellCsv);
+    // The ratios compare the best of three runs on each side: the first runs above are the
+    // figures a person waits for, the best runs the steadier comparison on a busy machine.
+    const auto bestOf3 = [](const std::function<double()>& run) { return std::min({run(), run(), run()}); };
+    const auto ourMs = [&](const std::function<void()>& write) {
+        Stopwatch clock;
+        write();
+        return clock.elapsed().wall;
+    };
+    const double ourText =
+        std::min(textMs, bestOf3([&] {
+                     return ourMs([&] { text.writeFile(frmQuery::textFilePath(), result, QDate::currentDate()); });
+                 }));
+    const double ourCsv = std::min(
+        csvMs, bestOf3([&] {
+            return ourMs([&] { CsvExport(state.ColCaptions).writeFile(QStringLiteral("result.csv"), result); });
+        }));
+    const double shellText = bestOf3([&] { return shellMs(QStringLiteral("-column"), QStringLiteral("shell.txt")); });
+    const double shellCsv = bestOf3([&] { return shellMs(QStringLiteral("-csv"), QStringLiteral("shell.csv")); });
+    std::printf("best of three: text file %.1f ms, sqlite3 -column %.1f ms; CSV file %.1f ms, sqlite3 -csv %.1f ms\n",
+                ourText, shellText, ourCsv, shellCsv);
+    std::printf("text file: %.2fx sqlite3\n", ourText / shellText);
+    std::printf("CSV file: %.2fx sqlite3\n", ourCsv / shellCsv);
     return 0;
 }

@@ -59,12 +59,16 @@ QString TextReport::valueText(const QVariant& value)
     return leftTrimmed(text);
 }
 
+void TextReport::appendCell(QString& line, QStringView text, qsizetype j) const
+{
+    DisplayWidth::appendFitted(line, text, std::max(m_widths.value(j), 0) + 1);
+}
+
 QString TextReport::rowLine(const QStringList& values) const
 {
-    // A value and the blank after it, cut or padded to the column and that blank.
     QString line;
     for (qsizetype j = 0; j < values.size(); ++j)
-        DisplayWidth::appendFitted(line, leftTrimmed(values.at(j)), std::max(m_widths.value(j), 0) + 1);
+        appendCell(line, leftTrimmed(values.at(j)), j);
     return line;
 }
 
@@ -85,12 +89,12 @@ bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) 
     bool ok = true;
     for (const QString& line : {m_title.trimmed(), QString(26, u'_'), QString(), headerLine(), QString(), rule})
         ok = put(line) && ok;
-    QStringList texts;
+    QString line; // one row's text, its room kept from row to row
     const auto each = [&](const QVector<QVariant>& values) {
-        texts.clear();
-        for (const QVariant& value : values)
-            texts << valueText(value);
-        return put(rowLine(texts));
+        line.resize(0);
+        for (qsizetype j = 0; j < values.size(); ++j)
+            appendCell(line, valueText(values.at(j)), j);
+        return put(line);
     };
     ok = ok && (!rows.isOpen() || rows.forEachRow(each));
     ok = ok && put(rule) &&

@@ -32,6 +32,8 @@ public:
     static QString valueText(const QVariant& value);
 
 private:
+    // A value and the blank after it, cut or padded to column j and that blank.
+    void appendCell(QString& line, QStringView text, qsizetype j) const;
     QString m_title;
     QStringList m_captions;
     QVector<int> m_widths;

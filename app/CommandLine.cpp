@@ -4,6 +4,7 @@
 #include "BillFile.h"
 #include "BillStore.h"
 #include "ChineseDate.h"
+#include "CurrencyValue.h"
 #include "Database.h"
 #include "DateText.h"
 #include "TodayReminders.h"
@@ -25,11 +26,6 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("CommandLine", text);
-}
-
-QString yuan(qint64 units)
-{
-    return QString::number(double(units) / 10000.0, 'f', 2);
 }
 
 const QString kUsage = QStringLiteral("用法: quillbox import [--password-stdin] 账单文件...\n"
@@ -108,9 +104,9 @@ bool importFile(Database& db, const QString& path, const CommandLine::Terminal& 
                      .arg(name, BillFile::sourceName(bill.format))
                      .arg(stored.added)
                      .arg(incomes)
-                     .arg(yuan(income))
+                     .arg(yuanText(income))
                      .arg(expenses)
-                     .arg(yuan(expense)));
+                     .arg(yuanText(expense)));
     if (!bill.summary.isEmpty())
         terminal.out(tr("  账单自带的统计:%1").arg(bill.summary.join(QStringLiteral("  "))));
     QMap<QString, int> reasons;

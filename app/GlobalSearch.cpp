@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "PinyinName.h"
 #include "Schema.h"
+#include "TextCheck.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -23,11 +24,6 @@ QString windowOf(const QString& table)
         {"VegPrice", "frmVegPrice"},   {"Card", "frmCard"},
     };
     return windows.value(table);
-}
-
-bool isHan(char32_t c)
-{
-    return QChar::script(c) == QChar::Script_Han;
 }
 
 bool isTelephoneField(const char* field)

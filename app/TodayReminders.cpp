@@ -76,8 +76,7 @@ QList<TodayReminders::Reminder> TodayReminders::of(Database& db, const QDate& to
                   {}, [&](const QVariantList& row) {
                       const auto since = toDate(row.at(3));
                       const auto units = currencyUnits(row.at(2));
-                      const QString amount =
-                          units ? QString::number(currencyAmount(*units), 'f', 2) : QStringLiteral("?");
+                      const QString amount = units ? yuanText(*units) : QStringLiteral("?");
                       const QString out = since ? tr("已%1天").arg(since->daysTo(today)) : tr("日期不详");
                       const QString tag = row.at(4).toString().trimmed();
                       reminders.append({Reminder::Kind::Loan,

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Named.h"
 #include "RecordSet.h"
+#include "TextCheck.h"
 #include "WindowHost.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,11 +29,11 @@ QString marked(const QString& text, const QString& typed)
     QString word;
     for (const char32_t c : typed.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
-        if (QChar::script(c) == QChar::Script_Han || !QChar::isLetterOrNumber(c)) {
+        if (isHan(c) || !QChar::isLetterOrNumber(c)) {
             if (!word.isEmpty())
                 pieces << word;
             word.clear();
-            if (QChar::script(c) == QChar::Script_Han)
+            if (isHan(c))
                 pieces << one;
         } else {
             word += one;

@@ -2,6 +2,7 @@
 
 #include "BillClassRules.h"
 #include "ControlMakers.h"
+#include "CurrencyValue.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Messages.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString yuan(qint64 units)
-{
-    return QString::number(double(units) / 10000.0, 'f', 2);
-}
 
 // The class column is chosen from the ledger's class words.
 class ClassDelegate : public QStyledItemDelegate {
@@ -100,7 +96,7 @@ QVariant BillEntryModel::data(const QModelIndex& index, int role) const
     case Class:
         return entry.cls;
     case Amount:
-        return yuan(entry.row.units);
+        return yuanText(entry.row.units);
     case Note:
         return entry.note;
     default:
@@ -234,9 +230,9 @@ void frmBillImport::showTotals()
     }
     lblTotals->setText(tr("将要导入:收入:%1笔 %2元  支出:%3笔 %4元(另有%5笔未勾选)")
                            .arg(incomes)
-                           .arg(yuan(income))
+                           .arg(yuanText(income))
                            .arg(expenses)
-                           .arg(yuan(expense))
+                           .arg(yuanText(expense))
                            .arg(left));
     cmdImport->setEnabled(incomes + expenses > 0);
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "RecordSet.h"
 #include "Schema.h"
+#include "TextCheck.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,16 +80,6 @@ bool isTelephoneField(const char* field)
         if (qstrcmp(field, telephone) == 0)
             return true;
     return false;
-}
-
-// The digits of a number, for telling whether two numbers are the same.
-QString digitsOf(const QString& number)
-{
-    QString digits;
-    for (const QChar c : number)
-        if (c.isDigit())
-            digits += c;
-    return digits;
 }
 
 QSet<QString> reachesOf(const FriendCard& card)

@@ -2,19 +2,11 @@
 
 #include "PinyinName.h"
 #include "RecordSet.h"
+#include "TextCheck.h"
 
 #include <QStringList>
 
 namespace {
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit())
-            digits += c;
-    return digits;
-}
 
 QString lettersOf(const QString& text)
 {

@@ -1,6 +1,7 @@
 #include "PinyinName.h"
 
 #include "NameReadingsData.h"
+#include "TextCheck.h"
 
 #include <QHash>
 #include <QStringList>
@@ -64,8 +65,8 @@ icu::Transliterator* toAscii()
 {
     static const std::unique_ptr<icu::Transliterator> t = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString(u"Latin-ASCII; Any-Lower"), UTRANS_FORWARD, status));
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance(icu::UnicodeString(u"Latin-ASCII; Any-Lower"), UTRANS_FORWARD, status));
         return U_FAILURE(status) ? nullptr : std::move(made);
     }();
     return t.get();
@@ -84,19 +85,17 @@ QString transliterated(icu::Transliterator* t, const QString& text)
 QString plain(const QString& latin)
 {
     QString withV = latin;
-    withV.replace(u'ü', u'v').replace(u'Ü', u'v').replace(QStringLiteral("ǖ"), QStringLiteral("v"))
-        .replace(QStringLiteral("ǘ"), QStringLiteral("v")).replace(QStringLiteral("ǚ"), QStringLiteral("v"))
+    withV.replace(u'ü', u'v')
+        .replace(u'Ü', u'v')
+        .replace(QStringLiteral("ǖ"), QStringLiteral("v"))
+        .replace(QStringLiteral("ǘ"), QStringLiteral("v"))
+        .replace(QStringLiteral("ǚ"), QStringLiteral("v"))
         .replace(QStringLiteral("ǜ"), QStringLiteral("v"));
     QString out;
     for (const QChar c : transliterated(toAscii(), withV))
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             out += c;
     return out;
-}
-
-bool isHan(char32_t c)
-{
-    return QChar::script(c) == QChar::Script_Han;
 }
 
 } // namespace
@@ -120,8 +119,8 @@ PinyinName::Reading PinyinName::read(const QString& name)
             const QList<uint> characters = surname.toUcs4();
             QString remaining = pinyin;
             for (int i = 0; i < characters.size(); ++i) {
-                const QString one = plain(transliterated(hanToLatin(), QString::fromUcs4(
-                                                                         reinterpret_cast<const char32_t*>(&characters[i]), 1)));
+                const QString one = plain(transliterated(
+                    hanToLatin(), QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[i]), 1)));
                 if (i + 1 < characters.size() && remaining.startsWith(one)) {
                     addSyllable(one);
                     remaining = remaining.mid(one.size());

@@ -31,11 +31,6 @@ QString escaped(QString text)
 }
 
 // Whole code points: a character outside the basic plane (𠮷) is one character, not two halves.
-bool isHan(char32_t c)
-{
-    return QChar::script(c) == QChar::Script_Han;
-}
-
 bool hasHan(const QString& text)
 {
     for (const char32_t c : text.toUcs4())

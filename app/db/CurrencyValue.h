@@ -25,6 +25,12 @@ inline double currencyAmount(qint64 units)
     return double(units) / double(kCurrencyScale);
 }
 
+// Whole ten-thousandths as yuan text with two decimals: 123400 gives "12.34".
+inline QString yuanText(qint64 units)
+{
+    return QString::number(currencyAmount(units), 'f', 2);
+}
+
 // The SQL expression that reads a currency column (or any amount expression) as whole
 // ten-thousandths, for exact sums, by the rule currencyUnits() follows: qb_units(x). The
 // function is the program's own, so the expression goes into queries, never into the file.

@@ -14,3 +14,17 @@ bool hasControlCharacters(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), isControlCharacter);
 }
+
+bool isHan(char32_t c)
+{
+    return QChar::script(c) == QChar::Script_Han;
+}
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}

@@ -6,3 +6,8 @@
 // among them): such text is refused by the boxes and by the record set.
 bool isControlCharacter(QChar c);
 bool hasControlCharacters(const QString& text);
+
+// A Chinese character (of the Han script).
+bool isHan(char32_t c);
+// The digits of a text, in order: "010-6234 5678" gives "01062345678".
+QString digitsOf(const QString& text);

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Named.h"
 #include "Platform.h"
+#include "PrivateFile.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -17,10 +18,11 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPen>
 #include <QPdfWriter>
+#include <QPen>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -152,27 +154,38 @@ void frmFeeChart::showClasses()
 
 bool frmFeeChart::exportTo(const QString& path)
 {
+    // Written whole under a temporary name, readable by the user alone: the chart shows the
+    // user's money.
+    QSaveFile file(path);
+    if (!PrivateFile::openForWriting(file))
+        return false;
     const QSize size = m_view->size();
+    bool drawn = false;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(m_view->chart()->title());
         QPainter painter(&svg);
         m_view->render(&painter);
-        return painter.end() && QFileInfo(path).size() > 0;
-    }
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        QPdfWriter pdf(path);
+        drawn = painter.end() && file.size() > 0;
+    } else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setTitle(m_view->chart()->title());
         QPainter painter(&pdf);
         m_view->render(&painter);
-        return painter.end();
+        drawn = painter.end();
+    } else {
+        drawn = m_view->grab().save(&file, "PNG");
     }
-    return m_view->grab().save(path, "PNG");
+    if (!drawn) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void frmFeeChart::cmdExport_Click()

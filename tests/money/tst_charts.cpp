@@ -106,6 +106,8 @@ private slots:
         for (const char* name : {"c.png", "c.svg", "c.pdf"}) {
             QVERIFY(year.exportTo(dir.filePath(name)));
             QVERIFY2(QFileInfo(dir.filePath(name)).size() > 100, name);
+            QCOMPARE(QFileInfo(dir.filePath(name)).permissions() & 0x0077,
+                     QFileDevice::Permissions()); // the user's alone
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "frmBillRules.h"
 
 #include "BillClassRules.h"
+#include "CloseGuard.h"
 #include "ControlMakers.h"
 #include "Messages.h"
 #include "Named.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frmBillRules::frmBillRules(Database& db, QWidget* parent) : QDialog(parent), m_db(db)
 {
@@ -25,7 +27,9 @@ frmBillRules::frmBillRules(Database& db, QWidget* parent) : QDialog(parent), m_d
     grdRules->setHorizontalHeaderLabels({tr("关键字"), tr("类别")});
     grdRules->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grdRules->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (const BillClassRules::Rule& rule : BillClassRules::load(db).rules())
+    // The loaded rules are kept while the loop runs: rules() is a view into them.
+    const BillClassRules stored = BillClassRules::load(db);
+    for (const BillClassRules::Rule& rule : stored.rules())
         addRow(rule.keyword, rule.cls);
 
     cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("增加(&A)"), this);
@@ -46,6 +50,29 @@ frmBillRules::frmBillRules(Database& db, QWidget* parent) : QDialog(parent), m_d
     connect(cmdDelete, &QPushButton::clicked, this, &frmBillRules::cmdDelete_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmBillRules::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // Closing with rules changed and not saved asks whether to save them.
+    new CloseGuard(
+        this, [this] { return hasUnsavedChange(); }, [this] { cmdSave_Click(); }, [] {});
+}
+
+QList<BillClassRules::Rule> frmBillRules::shownRules() const
+{
+    QList<BillClassRules::Rule> rules;
+    for (int row = 0; row < grdRules->rowCount(); ++row) {
+        const QString keyword = grdRules->item(row, 0) ? grdRules->item(row, 0)->text().trimmed() : QString();
+        const auto* classes = qobject_cast<QComboBox*>(grdRules->cellWidget(row, 1));
+        if (!keyword.isEmpty() && classes)
+            rules.append({keyword, classes->currentText()});
+    }
+    return rules;
+}
+
+bool frmBillRules::hasUnsavedChange() const
+{
+    const QList<BillClassRules::Rule> shown = shownRules();
+    const QList<BillClassRules::Rule> stored = BillClassRules::load(m_db).rules();
+    return !std::equal(shown.cbegin(), shown.cend(), stored.cbegin(), stored.cend(),
+                       [](const auto& a, const auto& b) { return a.keyword == b.keyword && a.cls == b.cls; });
 }
 
 void frmBillRules::addRow(const QString& keyword, const QString& cls)
@@ -75,13 +102,7 @@ void frmBillRules::cmdDelete_Click()
 
 void frmBillRules::cmdSave_Click()
 {
-    QList<BillClassRules::Rule> rules;
-    for (int row = 0; row < grdRules->rowCount(); ++row) {
-        const QString keyword = grdRules->item(row, 0) ? grdRules->item(row, 0)->text().trimmed() : QString();
-        const auto* classes = qobject_cast<QComboBox*>(grdRules->cellWidget(row, 1));
-        if (!keyword.isEmpty() && classes)
-            rules.append({keyword, classes->currentText()});
-    }
+    const QList<BillClassRules::Rule> rules = shownRules();
     if (!BillClassRules::save(m_db, rules)) {
         msgBox(kNotSavedText, MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BillClassRules.h"
+
 #include <QDialog>
 
 class Database;
@@ -17,6 +19,11 @@ public:
     void cmdAdd_Click();
     void cmdDelete_Click();
     void cmdSave_Click();
+
+    // The rules as the grid shows them (rows without a keyword left out), and whether they
+    // differ from the stored ones.
+    QList<BillClassRules::Rule> shownRules() const;
+    bool hasUnsavedChange() const;
 
 private:
     void addRow(const QString& keyword, const QString& cls);

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 #include "WindowHost.h"
 #include "frmBillImport.h"
+#include "frmBillRules.h"
 #include "frmCurrency.h"
 
 #include <QApplication>
@@ -15,10 +16,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -252,6 +255,43 @@ private slots:
 
     // While an entry is pending, Escape keeps the window and closing it asks; staying is the
     // default, "是" saves, "否" throws the entry away.
+    void closingTheRulesWithAChangeAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("stay") << int(MsgAnswer::Cancel) << false << 0;
+        QTest::newRow("save") << int(MsgAnswer::Yes) << true << 1;
+        QTest::newRow("discard") << int(MsgAnswer::No) << true << 0;
+    }
+    void closingTheRulesWithAChangeAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, stored);
+        QPointer<frmBillRules> rules = new frmBillRules(m_db->db());
+        rules->show();
+        rules->close(); // nothing changed: closes without a question
+        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(!rules || !rules->isVisible());
+
+        if (!rules)
+            rules = new frmBillRules(m_db->db());
+        rules->show();
+        rules->cmdAdd_Click();
+        auto* grid = rules->findChild<QTableWidget*>(QStringLiteral("grdRules"));
+        grid->item(grid->rowCount() - 1, 0)->setText(QStringLiteral("自习室租金"));
+        m_boxes->answer(MsgAnswer(answer));
+        if (answer == int(MsgAnswer::Yes))
+            m_boxes->answer(MsgAnswer::Ok); // the notice that the rules are saved
+        rules->close();
+        QB_COMPARE_BOX(m_boxes->shown().at(0), CloseGuard::questionText(), "询问信息", MsgButtons::YesNoCancel,
+                       MsgIcon::Question);
+        QCOMPARE(rules && rules->isVisible(), !closes);
+        delete rules;
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM BillClassRule WHERE Keyword = '自习室租金'").toInt(), stored);
+    }
+
     void closingWhilePendingAsks_data()
     {
         QTest::addColumn<bool>("adding");

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 int main(int argc, char* argv[])
 {
@@ -33,17 +34,24 @@ int main(int argc, char* argv[])
     Database& db = file.db();
     AnswerEverything answers(MsgAnswer::Yes);
 
-    // The daily ledger window on the empty file: what it costs whatever the file holds.
-    const auto windowMemory = [] {
+    // The daily ledger window on the empty file: what it costs whatever the file holds. A first
+    // window is opened and closed before, so that what any first window costs (fonts, styles) is
+    // not counted; the memory is read outside the time taken.
+    const auto openWindow = [] {
         const double before = privateMb();
+        Stopwatch watch;
         auto* window = new frmCurrency;
         window->show();
         settle();
-        return std::pair{window, privateMb() - before};
+        const Timing opened = watch.elapsed();
+        return std::tuple{window, opened, privateMb() - before};
     };
-    const auto [emptyWindow, emptyMb] = windowMemory();
+    delete std::get<0>(openWindow());
+    settle();
+    const auto [emptyWindow, emptyOpened, emptyMb] = openWindow();
     delete emptyWindow;
     settle();
+    report("ledger window on an empty file: open", emptyOpened);
 
     Stopwatch watch;
     fillLedger(db, rows);
@@ -80,9 +88,9 @@ int main(int argc, char* argv[])
     }
 
     {
+        const auto [window, opened, fullMb] = openWindow();
+        report("ledger window: open", opened);
         watch.start();
-        const auto [window, fullMb] = windowMemory();
-        report("ledger window: open", watch.restart());
         std::printf("ledger window: private memory added %.1f MB (%.1f MB with %d rows, %.1f MB on an empty file)\n",
                     fullMb - emptyMb, fullMb, rows, emptyMb);
         window->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();

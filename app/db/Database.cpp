@@ -28,6 +28,8 @@ std::unique_ptr<SQLite::Database> connect(const QString& path, int flags)
     db->exec("PRAGMA locking_mode=EXCLUSIVE");
     db->exec("PRAGMA synchronous=FULL");
     db->exec("PRAGMA foreign_keys=OFF");
+    // A row an INSERT OR REPLACE puts out is counted as removed.
+    db->exec("PRAGMA recursive_triggers=ON");
     // Room for the pages a renumbering or a settlement run touches.
     db->exec("PRAGMA cache_size=-32768");
     return db;
@@ -118,7 +120,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
         // Checked in the background only when open() writes nothing; the connection must then be
         // usable from two threads, which SQLite's serialized mode guarantees.
         // Another program may have taken the change record's triggers with a table it re-created.
-        const bool repair = version == kSchemaVersion && (!changeRecordWhole(*db) || !searchRecordWhole(*db));
+        const bool repair =
+            version == kSchemaVersion && (!changeRecordWhole(*db) || !searchRecordWhole(*db) || !rowCountsWhole(*db));
         const bool background =
             check == Check::Background && version == kSchemaVersion && !repair && sqlite3_threadsafe() == 1;
         if (!background && !fileIsWhole(db->getHandle())) {
@@ -142,6 +145,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenError* error, 
                 repairChangeRecord(*db);
             if (repair && !searchRecordWhole(*db))
                 repairSearchRecord(*db);
+            if (repair && !rowCountsWhole(*db))
+                repairRowCounts(*db);
             db->exec("COMMIT");
         } catch (...) {
             db->exec("ROLLBACK");

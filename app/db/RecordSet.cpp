@@ -1,8 +1,10 @@
 #include "RecordSet.h"
 
-#include "CurrencyValue.h"
+#include "ColumnValue.h"
 #include "Database.h"
 #include "DateText.h"
+#include "FindCriteria.h"
+#include "SimpleSelect.h"
 #include "SqlDialect.h"
 #include "TextCheck.h"
 #include "VbFormat.h"
@@ -13,289 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
-#include <unordered_set>
 
-namespace {
-
-QString quoted(const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(u'"', QLatin1String("\"\""));
-    return u'"' + escaped + u'"';
-}
-
-FieldType typeFromDeclaration(const QString& declared)
-{
-    const QString upper = declared.toUpper();
-    if (upper.startsWith(QLatin1String("MEMO")))
-        return FieldType::Memo;
-    if (upper.startsWith(QLatin1String("DATETIME")))
-        return FieldType::DateTime;
-    if (upper.startsWith(QLatin1String("DATE")))
-        return FieldType::Date;
-    if (upper.startsWith(QLatin1String("TIME")))
-        return FieldType::Time;
-    if (upper.startsWith(QLatin1String("CURRENCY")))
-        return FieldType::Currency;
-    if (upper.startsWith(QLatin1String("BOOLEAN")))
-        return FieldType::Boolean;
-    if (upper.contains(QLatin1String("INT")))
-        return FieldType::Integer;
-    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("DOUB")) ||
-        upper.contains(QLatin1String("FLOA")) || upper.contains(QLatin1String("NUM")))
-        return FieldType::Number;
-    return FieldType::Text;
-}
-
-bool isNumeric(FieldType type)
-{
-    return type == FieldType::Integer || type == FieldType::Number || type == FieldType::Currency ||
-           type == FieldType::Boolean;
-}
-
-// A stored column value as the windows see it: dates as QDate, numbers as numbers.
-QVariant readColumn(const SQLite::Column& column, FieldType type, bool typed)
-{
-    switch (column.getType()) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        if (typed && (type == FieldType::Number || type == FieldType::Currency))
-            return double(column.getInt64());
-        return QVariant::fromValue<qlonglong>(column.getInt64());
-    case SQLITE_FLOAT:
-        if (typed && type == FieldType::Integer)
-            return QVariant::fromValue<qlonglong>(std::llround(column.getDouble()));
-        return column.getDouble();
-    default: {
-        const QString text = QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-        if (typed && type == FieldType::Date) {
-            if (const auto date = parseDateText(text))
-                return *date;
-        } else if (typed && type == FieldType::DateTime) {
-            if (const auto moment = parseDateTimeText(text))
-                return *moment;
-        } else if (typed && type == FieldType::Time) {
-            if (const auto time = parseTimeText(text))
-                return *time;
-        }
-        return text;
-    }
-    }
-}
-
-// Converts a written value to a field's type; nothing when it does not convert.
-std::optional<QVariant> convertForField(const QVariant& value, FieldType type)
-{
-    if (!value.isValid() || value.isNull())
-        return QVariant();
-    const bool isText = value.typeId() == QMetaType::QString;
-    const QString text = isText ? value.toString().trimmed() : QString();
-    switch (type) {
-    case FieldType::Text:
-    case FieldType::Memo: {
-        QString stored = plainText(value);
-        if (hasControlCharacters(stored))
-            return std::nullopt;
-        return QVariant(stored);
-    }
-    case FieldType::Date:
-        if (const auto date = toDate(value))
-            return QVariant(*date);
-        return std::nullopt;
-    case FieldType::DateTime:
-        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
-            return value;
-        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
-            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
-        if (const auto moment = parseDateTimeText(text))
-            return QVariant(*moment);
-        return std::nullopt;
-    case FieldType::Time: {
-        if (value.typeId() == QMetaType::QTime)
-            return value;
-        if (value.typeId() == QMetaType::QDateTime)
-            return QVariant(value.toDateTime().time());
-        if (const auto time = parseTimeText(text))
-            return QVariant(*time);
-        const int space = int(text.indexOf(u' '));
-        if (space > 0 && parseDateText(text.left(space)))
-            if (const auto time = parseTimeText(text.mid(space + 1)))
-                return QVariant(*time);
-        return std::nullopt;
-    }
-    case FieldType::Currency:
-        // Stored rounded to four decimals, the amount the settlements sum.
-        if (const auto units = currencyUnits(isText ? QVariant(text) : value))
-            return QVariant(currencyAmount(*units));
-        return std::nullopt;
-    case FieldType::Integer:
-    case FieldType::Number:
-    case FieldType::Boolean: {
-        bool ok = false;
-        double number = 0;
-        if (isText && (type == FieldType::Integer || type == FieldType::Boolean)) {
-            // Whole numbers are read exactly; only a written fraction goes through a double.
-            const qlonglong whole = text.toLongLong(&ok);
-            if (ok)
-                return QVariant::fromValue<qlonglong>(whole);
-        }
-        if (isText)
-            number = text.toDouble(&ok);
-        else if (value.typeId() == QMetaType::Bool)
-            number = value.toBool() ? 1 : 0, ok = true;
-        else if (value.canConvert<double>() && value.typeId() != QMetaType::QDate)
-            number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            return std::nullopt;
-        if (type == FieldType::Integer || type == FieldType::Boolean) {
-            // Beyond 64 bits a whole number does not fit the field: a mismatch, not a wrapped value.
-            constexpr double limit = 9223372036854775808.0;
-            if (number >= limit || number < -limit)
-                return std::nullopt;
-            return QVariant::fromValue<qlonglong>(std::llround(number));
-        }
-        return QVariant(number);
-    }
-    }
-    return std::nullopt;
-}
-
-// A statement's text with whatever stands between quotes blanked out, so that words typed into a
-// value ("x order by y") are not taken for the statement's own.
-QString withoutLiterals(const QString& sql)
-{
-    QString out = sql;
-    QChar quote;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (quote.isNull()) {
-            if (c == u'\'' || c == u'"')
-                quote = c;
-        } else if (c == quote) {
-            quote = QChar();
-        } else {
-            out[i] = u' ';
-        }
-    }
-    return out;
-}
-
-struct Criteria {
-    QString field;
-    QString op; // = <> < > <= >= like
-    QString value;
-    bool dateDelimited = false;
-};
-
-std::optional<Criteria> parseCriteria(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^\s*\[?(\w+)\]?\s*(<=|>=|<>|=|<|>|\blike\b)\s*(.*?)\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const auto match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    Criteria c{match.captured(1), match.captured(2).toLower(), match.captured(3)};
-    QString v = c.value;
-    if (v.size() >= 2 && v.startsWith(u'#') && v.endsWith(u'#')) {
-        c.value = v.mid(1, v.size() - 2);
-        c.dateDelimited = true;
-    } else if (v.size() >= 2 && (v.startsWith(u'\'') || v.startsWith(u'"')) && v.endsWith(v.at(0))) {
-        const QChar quote = v.at(0);
-        c.value = v.mid(1, v.size() - 2).replace(QString(2, quote), QString(quote));
-    }
-    return c;
-}
-
-QRegularExpression likePattern(const QString& pattern)
-{
-    // By characters: a character outside the basic plane is one character, never two halves.
-    QString rx;
-    for (const char32_t c : pattern.toUcs4()) {
-        if (c == U'%' || c == U'*')
-            rx += QLatin1String(".*");
-        else if (c == U'_' || c == U'?')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString::fromUcs4(&c, 1));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption);
-}
-
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
-        return a.toDate() < b.toDate() ? -1 : a.toDate() > b.toDate() ? 1 : 0;
-    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
-        return a.toDateTime() < b.toDateTime() ? -1 : a.toDateTime() > b.toDateTime() ? 1 : 0;
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA), db = b.toDouble(&okB);
-    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
-        return da < db ? -1 : da > db ? 1 : 0;
-    return plainText(a).compare(plainText(b), Qt::CaseInsensitive);
-}
-
-bool matches(const QVariant& cell, const QString& op, const QVariant& wanted, const QRegularExpression& like)
-{
-    if (op == QLatin1String("like"))
-        return !cell.isNull() && like.match(plainText(cell)).hasMatch();
-    if (cell.isNull() || wanted.isNull())
-        return false;
-    const int c = compareValues(cell, wanted);
-    if (op == QLatin1String("="))
-        return c == 0;
-    if (op == QLatin1String("<>"))
-        return c != 0;
-    if (op == QLatin1String("<"))
-        return c < 0;
-    if (op == QLatin1String(">"))
-        return c > 0;
-    if (op == QLatin1String("<="))
-        return c <= 0;
-    return c >= 0;
-}
-
-// "select * from T [where ...] [order by ...]" or a plain column list: rows of one table that can
-// be written back. Anything else is read as a whole.
-struct SimpleSelect {
-    QString table;
-    QStringList columns; // empty for *
-    QString clauses;     // translated where / order by
-};
-
-std::optional<SimpleSelect> parseSimpleSelect(const QString& sql)
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+\[?(\w+)\]?(\s+(?:where|order)\b.*?)?\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto match = form.match(sql);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString clauses = match.captured(3);
-    static const QRegularExpression notSimple(QStringLiteral(R"(\b(group|having|join|union|select|from)\b)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (notSimple.match(clauses).hasMatch())
-        return std::nullopt;
-    SimpleSelect s{match.captured(2), {}, translateSql(clauses)};
-    const QString list = match.captured(1).trimmed();
-    if (list != QLatin1String("*")) {
-        static const QRegularExpression plainColumn(QStringLiteral(R"(^\s*(?:\w+\.)?\[?(\w+)\]?\s*$)"));
-        for (const QString& part : list.split(u',')) {
-            const auto column = plainColumn.match(part);
-            if (!column.hasMatch())
-                return std::nullopt;
-            s.columns << column.captured(1);
-        }
-    }
-    return s;
-}
-
-} // namespace
-
-RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db) {}
+RecordSet::RecordSet(Database& db, QObject* parent) : QObject(parent), m_db(db), m_keys(db) {}
 
 RecordSet::~RecordSet()
 {
@@ -388,8 +109,7 @@ bool RecordSet::load()
 bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
 {
     try {
-        SQLite::Database& db = m_db.connection();
-        SQLite::Statement info(db, "SELECT name, type FROM pragma_table_info(?)");
+        SQLite::Statement info(m_db.connection(), "SELECT name, type FROM pragma_table_info(?)");
         info.bind(1, table.toStdString());
         while (info.executeStep())
             m_columns.append({QString::fromStdString(info.getColumn(0).getString()),
@@ -397,18 +117,7 @@ bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
         if (m_columns.isEmpty())
             return fail(QStringLiteral("no such table: %1").arg(table));
         m_table = table;
-        QString order = clauses;
-        // Ties keep the order of entry.
-        if (withoutLiterals(order).contains(
-                QRegularExpression(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption)))
-            order += QStringLiteral(", rowid");
-        else
-            order += QStringLiteral(" ORDER BY rowid");
-        m_keySql = QStringLiteral("SELECT rowid FROM %1 %2").arg(quoted(table), order);
-        SQLite::Statement keys(db, m_keySql.toStdString());
-        m_keys.reserve(1024);
-        while (keys.executeStep())
-            m_keys.push_back(keys.getColumn(0).getInt64());
+        m_keys.open(table, clauses);
         m_keyset = true;
         m_open = true;
         return true;
@@ -453,7 +162,7 @@ bool RecordSet::loadStatic(const QString& sql)
 
 int RecordSet::storedCount() const
 {
-    return int(m_keyset ? m_keys.size() : m_rows.size());
+    return m_keyset ? m_keys.size() : int(m_rows.size());
 }
 
 int RecordSet::recordCount() const
@@ -618,14 +327,14 @@ bool RecordSet::forEachRow(const std::function<bool(const QVector<QVariant>&)>& 
         // from the first row that differs (written since the set was read) rows come one by one.
         QStringList names;
         for (const Column& c : m_columns)
-            names << quoted(c.name);
-        const QString from = m_keySql.mid(QStringLiteral("SELECT rowid").size());
+            names << quotedName(c.name);
+        const QString from = m_keys.orderedFrom();
         try {
             SQLite::Statement query(m_db.connection(),
-                                    QStringLiteral("SELECT rowid, %1%2").arg(names.join(u','), from).toStdString());
+                                    QStringLiteral("SELECT rowid, %1 %2").arg(names.join(u','), from).toStdString());
             Row row(m_columns.size());
             while (next < storedCount() && query.executeStep()) {
-                if (query.getColumn(0).getInt64() != m_keys[next])
+                if (query.getColumn(0).getInt64() != m_keys.at(next))
                     break;
                 if (edited(next)) {
                     if (!slowRow(next))
@@ -668,14 +377,14 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
         const int last = std::min(storedCount(), first + kPageSize);
         QStringList ids;
         for (int i = first; i < last; ++i)
-            ids << QString::number(m_keys[i]);
+            ids << QString::number(m_keys.at(i));
         QStringList names;
         for (const Column& c : m_columns)
-            names << quoted(c.name);
+            names << quotedName(c.name);
         QHash<qint64, Row> byId;
         try {
             SQLite::Statement query(m_db.connection(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                                           .arg(names.join(u','), quoted(m_table), ids.join(u','))
+                                                           .arg(names.join(u','), quotedName(m_table), ids.join(u','))
                                                            .toStdString());
             while (query.executeStep()) {
                 Row row(m_columns.size());
@@ -689,7 +398,7 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
         QVector<Row> rows;
         rows.reserve(last - first);
         for (int i = first; i < last; ++i)
-            rows.append(byId.value(m_keys[i], Row(m_columns.size())));
+            rows.append(byId.value(m_keys.at(i), Row(m_columns.size())));
         if (m_pages.size() >= kMaxPages && !m_pageOrder.isEmpty())
             m_pages.remove(m_pageOrder.takeFirst());
         it = m_pages.insert(page, rows);
@@ -769,7 +478,7 @@ bool RecordSet::update()
     QStringList names;
     QVariantList values;
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
-        names << quoted(m_columns[it.key()].name);
+        names << quotedName(m_columns[it.key()].name);
         values << it.value();
     }
     try {
@@ -777,25 +486,25 @@ bool RecordSet::update()
         if (newRow) {
             QString sql;
             if (names.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table));
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_table));
             } else {
                 sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoted(m_table), names.join(u','),
+                          .arg(quotedName(m_table), names.join(u','),
                                QStringList(names.size(), QStringLiteral("?")).join(u','));
             }
             SQLite::Statement insert(db, sql.toStdString());
             bindValues(insert, values);
             insert.exec();
-            m_keys.push_back(db.getLastInsertRowid());
+            m_keys.append(db.getLastInsertRowid());
             m_newRow = false;
         } else {
             QStringList sets;
             for (const QString& name : names)
                 sets << name + QStringLiteral("=?");
-            SQLite::Statement change(
-                db,
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted(m_table), sets.join(u',')).toStdString());
-            values << QVariant::fromValue<qlonglong>(m_keys[m_pos]);
+            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                             .arg(quotedName(m_table), sets.join(u','))
+                                             .toStdString());
+            values << QVariant::fromValue<qlonglong>(m_keys.at(m_pos));
             bindValues(change, values);
             change.exec();
         }
@@ -838,8 +547,7 @@ int RecordSet::indexOfRowid(qint64 rowid) const
 {
     if (!m_keyset)
         return -1;
-    const auto found = std::find(m_keys.cbegin(), m_keys.cend(), rowid);
-    return found == m_keys.cend() ? -1 : int(found - m_keys.cbegin());
+    return m_keys.indexOf(rowid);
 }
 
 bool RecordSet::deleteCurrent()
@@ -856,15 +564,16 @@ bool RecordSet::deleteCurrent()
     } else {
         m_edits.clear();
         try {
-            SQLite::Statement remove(m_db.connection(),
-                                     QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(m_table)).toStdString());
-            remove.bind(1, static_cast<int64_t>(m_keys[index]));
+            SQLite::Statement remove(
+                m_db.connection(),
+                QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedName(m_table)).toStdString());
+            remove.bind(1, static_cast<int64_t>(m_keys.at(index)));
             remove.exec();
         } catch (const std::exception& e) {
             return fail(QString::fromUtf8(e.what()));
         }
         emit rowsAboutToBeRemoved(index, index);
-        m_keys.erase(m_keys.begin() + index);
+        m_keys.erase(index);
         invalidateCache();
     }
     emit rowsRemoved(index, index);
@@ -895,7 +604,7 @@ bool RecordSet::find(const QString& criteria, bool fromFirst)
         } else if (type == FieldType::Date || c->dateDelimited) {
             const auto date = parseDateText(c->value);
             wanted = date ? QVariant(*date) : QVariant(c->value);
-        } else if (isNumeric(type)) {
+        } else if (isNumericField(type)) {
             bool ok = false;
             const double d = c->value.toDouble(&ok);
             wanted = ok ? QVariant(d) : QVariant(c->value);
@@ -908,27 +617,15 @@ bool RecordSet::find(const QString& criteria, bool fromFirst)
     if (m_keyset) {
         // The table answers which rows match; the scan from the start then finds the first of them.
         const QString predicate = c->op == QLatin1String("like")
-                                      ? QStringLiteral("%1 LIKE ?").arg(quoted(m_columns[column].name))
-                                      : QStringLiteral("%1 %2 ?").arg(quoted(m_columns[column].name), c->op);
+                                      ? QStringLiteral("%1 LIKE ?").arg(quotedName(m_columns[column].name))
+                                      : QStringLiteral("%1 %2 ?").arg(quotedName(m_columns[column].name), c->op);
         QVariant bound = wanted;
         if (c->op == QLatin1String("like"))
             bound = QString(c->value).replace(u'*', u'%').replace(u'?', u'_');
-        std::unordered_set<qint64> hits;
         try {
-            SQLite::Statement query(
-                m_db.connection(),
-                QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoted(m_table), predicate).toStdString());
-            bindValues(query, {bound});
-            while (query.executeStep())
-                hits.insert(query.getColumn(0).getInt64());
+            found = m_keys.findFrom(start, predicate, bound);
         } catch (const std::exception& e) {
             m_error = QString::fromUtf8(e.what());
-        }
-        for (int i = start; i < storedCount() && !hits.empty(); ++i) {
-            if (hits.count(m_keys[i])) {
-                found = i;
-                break;
-            }
         }
     } else {
         const QRegularExpression like = likePattern(c->value);
@@ -954,28 +651,28 @@ bool RecordSet::adjustFieldFrom(int index, const QString& field, double delta)
     const int last = storedCount();
     if (index >= last)
         return true;
-    const QString name = quoted(m_columns[column].name);
+    const QString name = quotedName(m_columns[column].name);
     try {
         Database::Transaction tx(m_db);
         SQLite::Database& db = m_db.connection();
         bool changed = false;
-        if (std::is_sorted(m_keys.begin() + index, m_keys.end())) {
+        if (m_keys.ascendingFrom(index)) {
             // When the rows from here on are exactly the table's rows from this id on, one
             // statement changes them all; when the table holds others there, it is undone.
             Database::Transaction attempt(m_db);
-            SQLite::Statement change(
-                db,
-                QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?").arg(quoted(m_table), name).toStdString());
+            SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid >= ?")
+                                             .arg(quotedName(m_table), name)
+                                             .toStdString());
             change.bind(1, delta);
-            change.bind(2, static_cast<int64_t>(m_keys[index]));
+            change.bind(2, static_cast<int64_t>(m_keys.at(index)));
             changed = change.exec() == last - index && attempt.commit();
         }
         for (int from = index; !changed && from < last; from += 500) {
             QStringList ids;
             for (int i = from; i < std::min(last, from + 500); ++i)
-                ids << QString::number(m_keys[i]);
+                ids << QString::number(m_keys.at(i));
             SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE rowid IN (%3)")
-                                             .arg(quoted(m_table), name, ids.join(u','))
+                                             .arg(quotedName(m_table), name, ids.join(u','))
                                              .toStdString());
             change.bind(1, delta);
             change.exec();

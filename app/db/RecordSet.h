@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowKeys.h"
 #include "Schema.h"
 
 #include <QHash>
@@ -18,8 +19,8 @@ class Database;
 // name or position, AddNew/Update, and the rule that field writes not yet stored are stored at the
 // next move or on close.
 //
-// A table or a plain "select * from T where ... order by ..." is updatable and kept as a list of
-// row ids: a million rows cost a few megabytes, and rows are read in pages as they are shown.
+// A table or a plain "select * from T where ... order by ..." is updatable and read by row id
+// (RowKeys), a page at a time as rows are shown.
 // Any other query (grouping, distinct, sums) is read whole and is read-only.
 class RecordSet : public QObject {
     Q_OBJECT
@@ -136,12 +137,11 @@ private:
 
     Database& m_db;
     QString m_source;
-    QString m_table;  // keyset sets: the table rows are stored in
-    QString m_keySql; // keyset sets: the query for the ordered row ids
+    QString m_table; // keyset sets: the table rows are stored in
     bool m_open = false;
     bool m_keyset = false;
     QVector<Column> m_columns;
-    std::vector<qint64> m_keys;   // keyset sets
+    RowKeys m_keys;               // keyset sets
     std::vector<Row> m_rows;      // read-only sets
     int m_pos = -1;               // 0-based; -1 before the first row, count past the last
     bool m_onDeleted = false;     // the current row was just deleted

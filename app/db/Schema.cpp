@@ -122,6 +122,23 @@ const char* const kChangeRecord[] = {
     "BEGIN DELETE FROM SettlementState WHERE TotalsTable = 'YearFee'; END",
 };
 
+// How many rows each table a person writes holds, kept by triggers in the statement that adds or
+// removes a row, so that a window opens on a million rows without counting them. Made whole
+// (and counted) where anything of it is missing.
+void createRowCounts(SQLite::Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS RowCount (Tbl TEXT PRIMARY KEY COLLATE NOCASE, Rows INTEGER NOT NULL) "
+            "WITHOUT ROWID");
+    for (const SearchTable& table : searchTables()) {
+        const std::string name = table.name;
+        db.exec("CREATE TRIGGER IF NOT EXISTS RowCount" + name + "Added AFTER INSERT ON \"" + name +
+                "\" BEGIN UPDATE RowCount SET Rows = Rows + 1 WHERE Tbl = '" + name + "'; END");
+        db.exec("CREATE TRIGGER IF NOT EXISTS RowCount" + name + "Removed AFTER DELETE ON \"" + name +
+                "\" BEGIN UPDATE RowCount SET Rows = Rows - 1 WHERE Tbl = '" + name + "'; END");
+        db.exec("INSERT OR REPLACE INTO RowCount (Tbl, Rows) SELECT '" + name + "', count(*) FROM \"" + name + "\"");
+    }
+}
+
 // Totals tables whose rows may be wrong because a migration changed what they sum (amounts
 // rounded, days read anew); the program recomputes them before it shows them.
 const char* const kStaleRecord =
@@ -332,6 +349,7 @@ void createSchema(SQLite::Database& db)
         db.exec(index);
     createChangeRecord(db);
     createSearchRecord(db);
+    createRowCounts(db);
     fillDictionary(db);
     fillClassRules(db);
     // The first password is the empty one; its scrambled form is the empty text.
@@ -377,6 +395,9 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
         createSearchRecord(db);
         askForSearchBuild(db);
     }
+    // Version 4: the row counts.
+    if (fromVersion < 4)
+        createRowCounts(db);
     // Totals summed from amounts or days read otherwise before are recomputed before they show.
     if (totalsStale)
         markTotalsStale(db);
@@ -425,4 +446,24 @@ void repairChangeRecord(SQLite::Database& db)
     createChangeRecord(db);
     // Whatever was written while the record was missing went unrecorded.
     db.exec("DELETE FROM SettlementState");
+}
+
+bool rowCountsWhole(SQLite::Database& db)
+{
+    SQLite::Statement present(db, "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'RowCount' OR "
+                                  "(type = 'trigger' AND name LIKE 'RowCount%')), "
+                                  "(SELECT count(*) FROM RowCount)");
+    try {
+        const int tables = int(searchTables().size());
+        return present.executeStep() && present.getColumn(0).getInt() == 1 + 2 * tables &&
+               present.getColumn(1).getInt() == tables;
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+void repairRowCounts(SQLite::Database& db)
+{
+    // Rows written while a trigger was missing went uncounted: every table is counted again.
+    createRowCounts(db);
 }

@@ -24,3 +24,8 @@ void repairChangeRecord(SQLite::Database& db);
 // whole index is then built again).
 bool searchRecordWhole(SQLite::Database& db);
 void repairSearchRecord(SQLite::Database& db);
+
+// The row counts of the tables a person writes, kept by triggers. Whether they are whole (their
+// table, its rows and the triggers), and putting them back and counting every table again.
+bool rowCountsWhole(SQLite::Database& db);
+void repairRowCounts(SQLite::Database& db);

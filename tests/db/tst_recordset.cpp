@@ -1,5 +1,6 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
+#include "Schema.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
 
@@ -82,6 +83,100 @@ private slots:
         int seen = 0;
         QVERIFY(!rs.forEachRow([&](const QVector<QVariant>&) { return ++seen < 2; }));
         QCOMPARE(seen, 2);
+    }
+
+    // Sets in the order of entry read their ids a page at a time. Over several pages, with holes
+    // in the ids and a filter, every position holds the row a full list would hold, after jumps
+    // from either end, deletes in the middle, rows appended (even ones the filter leaves out) and
+    // finds.
+    void pagedSetsHoldTheRowsAFullListHolds_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("table") << "Bill"
+                               << "1";
+        QTest::newRow("filtered") << "select * from Bill where Money >= 3000"
+                                  << "Money >= 3000";
+    }
+    void pagedSetsHoldTheRowsAFullListHolds()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, filter);
+        m_db->exec("DELETE FROM Bill");
+        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                   "INSERT INTO Bill (No, Name, Money) SELECT i, 'r' || i, (i * 7919) % 10000 FROM n");
+        m_db->exec("DELETE FROM Bill WHERE No % 97 = 0");
+        const auto expected = [&] { return m_db->rows("SELECT No FROM Bill WHERE " + filter + " ORDER BY rowid"); };
+        QStringList list = expected();
+        const int size = int(list.size());
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open(source));
+        const int no = rs.fieldIndex("No");
+        const auto check = [&](int index) { return rs.valueAt(index, no).toString() == list.value(index); };
+        QCOMPARE(rs.recordCount(), list.size());
+        for (int index : {size - 1, 0, size / 2, 1300, 700, size - 600, 2047, 2048, 511, 512})
+            QVERIFY2(check(index), qPrintable(QString::number(index)));
+        // Deletes in the middle, at a page's edge and at the end.
+        for (int index : {1200, 511, size - 3, 0}) {
+            QVERIFY(rs.moveToIndex(index));
+            QVERIFY(rs.deleteCurrent());
+            list.removeAt(index);
+            QCOMPARE(rs.recordCount(), list.size());
+            QVERIFY(rs.moveNext() || index == list.size());
+            if (index < list.size())
+                QCOMPARE(rs.value(no).toString(), list.at(index));
+        }
+        QCOMPARE(list, expected());
+        for (int index = 0; index < list.size(); index += 37)
+            QVERIFY2(check(index), qPrintable(QString::number(index)));
+        // An appended row stays at the end even where the filter leaves it out.
+        QVERIFY(rs.addNew());
+        QVERIFY(rs.setValue("No", 9001));
+        QVERIFY(rs.setValue("Money", 1));
+        QVERIFY(rs.update());
+        list << "9001";
+        QCOMPARE(rs.recordCount(), list.size());
+        QVERIFY(check(list.size() - 1));
+        // Row ids and finds.
+        const qint64 middle = m_db->scalar("SELECT rowid FROM Bill WHERE No = " + list.at(900)).toLongLong();
+        QCOMPARE(rs.indexOfRowid(middle), 900);
+        QCOMPARE(rs.indexOfRowid(m_db->scalar("SELECT rowid FROM Bill WHERE No = 9001").toLongLong()), list.size() - 1);
+        QCOMPARE(rs.indexOfRowid(97), -1);
+        QVERIFY(rs.find("No = " + list.at(2500), true));
+        QCOMPARE(rs.currentIndex(), 2500);
+        QVERIFY(rs.find("No > 0", false));
+        QCOMPARE(rs.currentIndex(), 2500);
+        QVERIFY(rs.find("No = 9001", false));
+        QCOMPARE(rs.currentIndex(), list.size() - 1);
+        QVERIFY(!rs.find("No = " + list.at(10), false));
+        QVERIFY(rs.eof());
+    }
+
+    // Each table a person writes has its rows counted as they are written; a count whose
+    // triggers went is put back and counted again when the file opens.
+    void rowCountsFollowWritesAndAreRepaired()
+    {
+        const auto counted = [&] { return m_db->scalar("SELECT Rows FROM RowCount WHERE Tbl = 'Bill'").toInt(); };
+        QCOMPARE(counted(), 4);
+        m_db->exec("INSERT INTO Bill (No, Name) VALUES (5, 'a'), (6, 'b')");
+        m_db->exec("DELETE FROM Bill WHERE No = 1");
+        QCOMPARE(counted(), 5);
+        m_db->exec("INSERT OR REPLACE INTO Bill (rowid, No, Name) VALUES (2, 2, '换')");
+        QCOMPARE(counted(), 5);
+        m_db->exec("DROP TRIGGER RowCountBillRemoved");
+        m_db->exec("DELETE FROM Bill WHERE No = 2");
+        m_db->reopen();
+        QCOMPARE(counted(), 4);
+        // A file of the version before counts gets them.
+        m_db->exec("DROP TABLE RowCount");
+        m_db->exec("PRAGMA user_version = 3");
+        m_db->reopen();
+        QCOMPARE(m_db->scalar("PRAGMA user_version").toInt(), kSchemaVersion);
+        QCOMPARE(counted(), 4);
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM RowCount").toInt(), int(searchTables().size()));
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open("Bill"));
+        QCOMPARE(rs.recordCount(), 4);
     }
 
     void opensOnFirstRowInEntryOrder()

@@ -33,6 +33,17 @@ TempDatabase::~TempDatabase()
     Database::setCurrent(nullptr);
 }
 
+void TempDatabase::reopen()
+{
+    Database::setCurrent(nullptr);
+    m_db.reset();
+    Database::OpenError error;
+    m_db = Database::open(m_path, &error);
+    if (!m_db)
+        qFatal("cannot open the test database again (%d)", int(error));
+    Database::setCurrent(m_db.get());
+}
+
 void TempDatabase::exec(const QString& sql, const QVariantList& params)
 {
     QString error;

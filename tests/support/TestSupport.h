@@ -23,6 +23,8 @@ public:
     Database& db() { return *m_db; }
     QString folder() const { return m_dir.path(); }
     QString path() const { return m_path; }
+    // Closes the file and opens it again, as the next start of the program would.
+    void reopen();
     // Runs plain SQLite statements (fixtures).
     void exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql);

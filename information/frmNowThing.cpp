@@ -6,21 +6,21 @@ namespace {
 
 CopyingWindowDescription declaration()
 {
-    using Box = CopyingBox;
     return {
         .name = QStringLiteral("frmNowThing"),
         .caption = frmNowThing::tr("拥有物产"),
         .table = QStringLiteral("NowThing"),
         .grid = QStringLiteral("dgNowThing"),
-        .boxes = {Box{QStringLiteral("No"), frmNowThing::tr("序号:")},
-                  Box{QStringLiteral("Name"), frmNowThing::tr("品名:"), 12},
-                  Box{QStringLiteral("Provider"), frmNowThing::tr("供货商:"), 36},
-                  Box{QStringLiteral("BDate"), frmNowThing::tr("购买日期:"), 0, Box::Kind::Date},
-                  Box{QStringLiteral("Price"), frmNowThing::tr("买价:"), 0, Box::Kind::Line, &KeyRules::Digit},
-                  Box{QStringLiteral("Tele"), frmNowThing::tr("联系电话:"), 16, Box::Kind::Line, &KeyRules::Telephone},
-                  Box{QStringLiteral("Contact"), frmNowThing::tr("联系人:"), 8},
-                  Box{QStringLiteral("ProductAddr"), frmNowThing::tr("产地:"), 8},
-                  Box{QStringLiteral("Memo"), frmNowThing::tr("备注:"), 36}},
+        .boxes = {{QStringLiteral("No"), frmNowThing::tr("序号:")},
+                  {QStringLiteral("Name"), frmNowThing::tr("品名:"), BoxRule().atMost(12)},
+                  {QStringLiteral("Provider"), frmNowThing::tr("供货商:"), BoxRule().atMost(36)},
+                  {QStringLiteral("BDate"), frmNowThing::tr("购买日期:"), BoxRule().asDate()},
+                  {QStringLiteral("Price"), frmNowThing::tr("买价:"), BoxRule().accepting(KeyRules::Digit)},
+                  {QStringLiteral("Tele"), frmNowThing::tr("联系电话:"),
+                   BoxRule().atMost(16).accepting(KeyRules::Telephone)},
+                  {QStringLiteral("Contact"), frmNowThing::tr("联系人:"), BoxRule().atMost(8)},
+                  {QStringLiteral("ProductAddr"), frmNowThing::tr("产地:"), BoxRule().atMost(8)},
+                  {QStringLiteral("Memo"), frmNowThing::tr("备注:"), BoxRule().atMost(36)}},
         .columns = {gridColumn(QStringLiteral("No"), frmNowThing::tr("序号")),
                     gridColumn(QStringLiteral("Name"), frmNowThing::tr("品名")),
                     gridColumn(QStringLiteral("Provider"), frmNowThing::tr("供货商")),

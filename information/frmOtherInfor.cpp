@@ -4,18 +4,17 @@ namespace {
 
 CopyingWindowDescription declaration()
 {
-    using Box = CopyingBox;
     return {
         .name = QStringLiteral("frmOtherInfor"),
         .caption = frmOtherInfor::tr("其他有用信息"),
         .table = QStringLiteral("OtherInfor"),
         .grid = QStringLiteral("dgOtherInfor"),
-        .boxes = {Box{QStringLiteral("No"), frmOtherInfor::tr("序号:")},
-                  Box{QStringLiteral("InforSource"), frmOtherInfor::tr("信息来源:"), 18},
-                  Box{QStringLiteral("Infor"), frmOtherInfor::tr("信息内容:"), 0, Box::Kind::MultiLine},
-                  Box{QStringLiteral("InforDate"), frmOtherInfor::tr("信息发生日期:"), 0, Box::Kind::Date},
-                  Box{QStringLiteral("UseMention"), frmOtherInfor::tr("信息用途:"), 18},
-                  Box{QStringLiteral("Memo"), frmOtherInfor::tr("备注:"), 28}},
+        .boxes = {{QStringLiteral("No"), frmOtherInfor::tr("序号:")},
+                  {QStringLiteral("InforSource"), frmOtherInfor::tr("信息来源:"), BoxRule().atMost(18)},
+                  {QStringLiteral("Infor"), frmOtherInfor::tr("信息内容:"), BoxRule().multiLine()},
+                  {QStringLiteral("InforDate"), frmOtherInfor::tr("信息发生日期:"), BoxRule().asDate()},
+                  {QStringLiteral("UseMention"), frmOtherInfor::tr("信息用途:"), BoxRule().atMost(18)},
+                  {QStringLiteral("Memo"), frmOtherInfor::tr("备注:"), BoxRule().atMost(28)}},
         .columns = {gridColumn(QStringLiteral("No"), frmOtherInfor::tr("序号")),
                     gridColumn(QStringLiteral("InforSource"), frmOtherInfor::tr("信息来源")),
                     gridColumn(QStringLiteral("Infor"), frmOtherInfor::tr("信息内容")),

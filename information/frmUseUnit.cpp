@@ -6,18 +6,18 @@ namespace {
 
 CopyingWindowDescription declaration()
 {
-    using Box = CopyingBox;
     return {
         .name = QStringLiteral("frmUseUnit"),
         .caption = frmUseUnit::tr("单位信息"),
         .table = QStringLiteral("UseUnit"),
         .grid = QStringLiteral("dgUseUnit"),
-        .boxes = {Box{QStringLiteral("No"), frmUseUnit::tr("序号:")},
-                  Box{QStringLiteral("Unit"), frmUseUnit::tr("单位名:"), 36},
-                  Box{QStringLiteral("Addr"), frmUseUnit::tr("单位地址:"), 48},
-                  Box{QStringLiteral("Tele"), frmUseUnit::tr("电话:"), 16, Box::Kind::Line, &KeyRules::Telephone},
-                  Box{QStringLiteral("Contact"), frmUseUnit::tr("联系人:"), 8},
-                  Box{QStringLiteral("Memo"), frmUseUnit::tr("备注:"), 28}},
+        .boxes = {{QStringLiteral("No"), frmUseUnit::tr("序号:")},
+                  {QStringLiteral("Unit"), frmUseUnit::tr("单位名:"), BoxRule().atMost(36)},
+                  {QStringLiteral("Addr"), frmUseUnit::tr("单位地址:"), BoxRule().atMost(48)},
+                  {QStringLiteral("Tele"), frmUseUnit::tr("电话:"),
+                   BoxRule().atMost(16).accepting(KeyRules::Telephone)},
+                  {QStringLiteral("Contact"), frmUseUnit::tr("联系人:"), BoxRule().atMost(8)},
+                  {QStringLiteral("Memo"), frmUseUnit::tr("备注:"), BoxRule().atMost(28)}},
         .columns = {gridColumn(QStringLiteral("No"), frmUseUnit::tr("序号")),
                     gridColumn(QStringLiteral("Unit"), frmUseUnit::tr("机关名")),
                     gridColumn(QStringLiteral("Addr"), frmUseUnit::tr("地址")),

@@ -4,16 +4,15 @@ namespace {
 
 CopyingWindowDescription declaration()
 {
-    using Box = CopyingBox;
     return {
         .name = QStringLiteral("frmFwebsite"),
         .caption = frmFwebsite::tr("所感兴趣的站点"),
         .table = QStringLiteral("Fwebsite"),
         .grid = QStringLiteral("DgFwebsite"),
-        .boxes = {Box{QStringLiteral("No"), frmFwebsite::tr("序号： ")},
-                  Box{QStringLiteral("URL"), frmFwebsite::tr("站点地址："), 48},
-                  Box{QStringLiteral("Class"), frmFwebsite::tr("类别："), 12},
-                  Box{QStringLiteral("Mention"), frmFwebsite::tr("用途："), 48}},
+        .boxes = {{QStringLiteral("No"), frmFwebsite::tr("序号： ")},
+                  {QStringLiteral("URL"), frmFwebsite::tr("站点地址："), BoxRule().atMost(48)},
+                  {QStringLiteral("Class"), frmFwebsite::tr("类别："), BoxRule().atMost(12)},
+                  {QStringLiteral("Mention"), frmFwebsite::tr("用途："), BoxRule().atMost(48)}},
         .columns = {gridColumn(QStringLiteral("No"), frmFwebsite::tr("序号")),
                     gridColumn(QStringLiteral("Url"), frmFwebsite::tr("站点地址")),
                     gridColumn(QStringLiteral("Class"), frmFwebsite::tr("类别")),

@@ -6,16 +6,16 @@ namespace {
 
 CopyingWindowDescription declaration()
 {
-    using Box = CopyingBox;
     return {
         .name = QStringLiteral("frmUseTele"),
         .caption = frmUseTele::tr("有用电话"),
         .table = QStringLiteral("UseTele"),
         .grid = QStringLiteral("dgUseTele"),
-        .boxes = {Box{QStringLiteral("No"), frmUseTele::tr("序号:")},
-                  Box{QStringLiteral("Tele"), frmUseTele::tr("有用电话:"), 16, Box::Kind::Line, &KeyRules::Telephone},
-                  Box{QStringLiteral("Use"), frmUseTele::tr("用途:"), 18},
-                  Box{QStringLiteral("Memo"), frmUseTele::tr("备注:"), 28}},
+        .boxes = {{QStringLiteral("No"), frmUseTele::tr("序号:")},
+                  {QStringLiteral("Tele"), frmUseTele::tr("有用电话:"),
+                   BoxRule().atMost(16).accepting(KeyRules::Telephone)},
+                  {QStringLiteral("Use"), frmUseTele::tr("用途:"), BoxRule().atMost(18)},
+                  {QStringLiteral("Memo"), frmUseTele::tr("备注:"), BoxRule().atMost(28)}},
         .columns = {gridColumn(QStringLiteral("No"), frmUseTele::tr("序号")),
                     gridColumn(QStringLiteral("Tele"), frmUseTele::tr("有用电话")),
                     gridColumn(QStringLiteral("Use"), frmUseTele::tr("用途")),

@@ -22,6 +22,8 @@ struct BoxRule {
     int maxLength = 0;           // characters the box takes; 0: no limit of its own
     std::optional<KeyRule> keys; // the keys the box accepts; none: every key
     bool refocus = false;        // the focus goes back into the box after a refused key
+    bool date = false;           // a year-month-day box of a copying window (see asDate)
+    bool lines = false;          // several lines, with a vertical scroll bar (copying windows)
 
     BoxRule& shownAs(const QString& pattern)
     {
@@ -37,6 +39,18 @@ struct BoxRule {
     {
         keys = rule;
         refocus = refocusAfterMessage;
+        return *this;
+    }
+    // Shown as yyyy-MM-dd, with the date key filter and the date entry check; Save stores a date.
+    BoxRule& asDate()
+    {
+        date = true;
+        format = QStringLiteral("yyyy-MM-dd");
+        return *this;
+    }
+    BoxRule& multiLine()
+    {
+        lines = true;
         return *this;
     }
 };

@@ -54,8 +54,7 @@ CopyingWindow::CopyingWindow(CopyingWindowDescription desc, QWidget* parent) : Q
     for (int i = 0; i < m_boxes.size(); ++i) {
         const CopyingBox& desc = m_desc.boxes[size_t(i)];
         if (auto* line = qobject_cast<QLineEdit*>(box(i)))
-            m_form->show(desc.field, line,
-                         desc.kind == CopyingBox::Kind::Date ? QStringLiteral("yyyy-MM-dd") : QString());
+            m_form->show(desc.field, line, desc.rule.date ? QStringLiteral("yyyy-MM-dd") : QString());
         else
             m_form->show(desc.field, qobject_cast<QPlainTextEdit*>(box(i)));
         m_form->write(desc.field, box(i));
@@ -92,7 +91,7 @@ void CopyingWindow::buildControls()
     bool multiLine = false;
     for (const CopyingBox& desc : m_desc.boxes) {
         QWidget* widget = nullptr;
-        if (desc.kind == CopyingBox::Kind::MultiLine) {
+        if (desc.rule.lines) {
             auto* text = new QPlainTextEdit;
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             text->setTabChangesFocus(true);
@@ -100,8 +99,8 @@ void CopyingWindow::buildControls()
             multiLine = true;
         } else {
             auto* line = new QLineEdit;
-            if (desc.maxLength > 0)
-                line->setMaxLength(desc.maxLength);
+            if (desc.rule.maxLength > 0)
+                line->setMaxLength(desc.rule.maxLength);
             widget = line;
         }
         widget->setObjectName(QStringLiteral("txtFields(%1)").arg(m_boxes.size()));
@@ -130,14 +129,14 @@ void CopyingWindow::buildControls()
         const int row = i % rowsPerColumn;
         const int column = (i / rowsPerColumn) * 3;
         fields->addWidget(buddyLabel(QStringLiteral("lblLabels(%1)").arg(i), desc.label, box(i)), row, column,
-                          desc.kind == CopyingBox::Kind::MultiLine ? Qt::AlignTop : Qt::Alignment());
+                          desc.rule.lines ? Qt::AlignTop : Qt::Alignment());
         auto* line = new QHBoxLayout;
         // The number and the date are as wide as what they hold; the other boxes take the room.
-        const bool narrow = i == 0 || desc.kind == CopyingBox::Kind::Date;
+        const bool narrow = i == 0 || desc.rule.date;
         line->addWidget(box(i), narrow ? 0 : 1);
         if (i == 0)
             line->addStretch(1);
-        if (desc.kind == CopyingBox::Kind::Date) {
+        if (desc.rule.date) {
             dateHint = new QLabel(dateHintText());
             dateHint->setObjectName(QStringLiteral("Label1"));
             // As wide as the widest date: a click lands in the text, not past it.
@@ -150,7 +149,7 @@ void CopyingWindow::buildControls()
         if (m_inputAid && m_desc.inputAid->box == i)
             line->addWidget(m_inputAid);
         fields->addLayout(line, row, column + 1);
-        if (desc.kind == CopyingBox::Kind::MultiLine)
+        if (desc.rule.lines)
             fields->setRowStretch(row, 1);
     }
     fields->setColumnStretch(1, 1);
@@ -190,12 +189,12 @@ void CopyingWindow::buildControls()
 
     for (int i = 0; i < count; ++i) {
         const CopyingBox& desc = m_desc.boxes[size_t(i)];
-        if (desc.kind == CopyingBox::Kind::Date) {
+        if (desc.rule.date) {
             auto* line = qobject_cast<QLineEdit*>(box(i));
             installKeyFilter(line, KeyRules::Date, true);
             installDateCheck(line);
-        } else if (desc.keys) {
-            installKeyFilter(box(i), *desc.keys, true);
+        } else if (desc.rule.keys) {
+            installKeyFilter(box(i), *desc.rule.keys, true);
         }
         if (i > 1)
             setTabOrder(box(i - 1), box(i));
@@ -236,7 +235,7 @@ void CopyingWindow::setBoxText(int index, const QString& text)
 int CopyingWindow::dateBox() const
 {
     for (size_t i = 0; i < m_desc.boxes.size(); ++i)
-        if (m_desc.boxes[i].kind == CopyingBox::Kind::Date)
+        if (m_desc.boxes[i].rule.date)
             return int(i);
     return -1;
 }

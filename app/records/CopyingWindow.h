@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundForm.h"
 #include "RecordSetModel.h"
 
 #include <QDialog>
@@ -14,21 +15,14 @@ class DataGrid;
 class QComboBox;
 class QPushButton;
 class RecordForm;
-struct KeyRule;
 
 // One box of a copying window: the field it shows and Save writes back, its label and what it
-// accepts.
+// accepts (its length, key filter, date or several lines). The key filter of a line box
+// refocuses the box after its message.
 struct CopyingBox {
-    enum class Kind {
-        Line,      // one line of text
-        MultiLine, // several lines, with a vertical scroll bar
-        Date,      // year-month-day: the date key filter and the date entry check; Save stores a date
-    };
     QString field;
     QString label;
-    int maxLength = 0; // characters the box takes; 0 for no limit
-    Kind kind = Kind::Line;
-    const KeyRule* keys = nullptr; // the key filter of a line box, refocusing after its message
+    BoxRule rule = {};
 };
 
 // An input-aid list: choosing an item puts its text into a box, replacing what was there; keys

@@ -53,8 +53,25 @@ int main(int argc, char* argv[])
     settle();
     report("ledger window on an empty file: open", emptyOpened);
 
+    // The window at 10,000 rows, the size the time at full size is compared with.
+    const auto bestOpen = [&] {
+        Timing best;
+        for (int i = 0; i < 5; ++i) {
+            const auto [window, opened, mb] = openWindow();
+            delete window;
+            settle();
+            if (i == 0 || opened.wall < best.wall)
+                best = opened;
+        }
+        return best;
+    };
+    constexpr int kBaseRows = 10000;
+    fillLedger(db, std::min(rows, kBaseRows));
+    const Timing baseOpen = bestOpen();
+    report("ledger window at 10,000 rows: open (best of five)", baseOpen);
+
     Stopwatch watch;
-    fillLedger(db, rows);
+    fillLedger(db, rows - std::min(rows, kBaseRows), kBaseRows + 1);
     std::printf("ledger rows: %d\n", rows);
     report("generate the ledger", watch.restart());
 
@@ -89,7 +106,9 @@ int main(int argc, char* argv[])
 
     {
         const auto [window, opened, fullMb] = openWindow();
-        report("ledger window: open", opened);
+        const Timing fullOpen = bestOpen();
+        std::printf("ledger window: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", fullOpen.wall,
+                    fullOpen.wall / std::max(baseOpen.wall, 0.001));
         watch.start();
         std::printf("ledger window: private memory added %.1f MB (%.1f MB with %d rows, %.1f MB on an empty file)\n",
                     fullMb - emptyMb, fullMb, rows, emptyMb);

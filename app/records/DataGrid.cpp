@@ -233,6 +233,7 @@ void DataGrid::followRecordSet()
         clearSelection();
         return;
     }
+    m_model->showUpTo(row);
     const QModelIndex index = m_model->index(row, std::max(0, currentIndex().column()));
     m_syncing = true;
     setCurrentIndex(index);

@@ -3,6 +3,8 @@
 #include "RecordSet.h"
 #include "VbFormat.h"
 
+#include <algorithm>
+
 RecordSetModel::RecordSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordSetModel::setRecordSet(RecordSet* recordset)
@@ -15,19 +17,41 @@ void RecordSetModel::setRecordSet(RecordSet* recordset)
         connect(recordset, &RecordSet::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(recordset, &RecordSet::modelReset, this, [this] {
             rebuildFieldMap();
+            m_shown = std::min(m_recordset->recordCount(), kRowsAtOnce);
             endResetModel();
         });
-        connect(recordset, &RecordSet::rowsAboutToBeInserted, this,
-                [this](int first, int last) { beginInsertRows({}, first, last); });
-        connect(recordset, &RecordSet::rowsInserted, this, [this] { endInsertRows(); });
-        connect(recordset, &RecordSet::rowsAboutToBeRemoved, this,
-                [this](int first, int last) { beginRemoveRows({}, first, last); });
-        connect(recordset, &RecordSet::rowsRemoved, this, [this] { endRemoveRows(); });
+        // Rows beyond those held change nothing the views see.
+        connect(recordset, &RecordSet::rowsAboutToBeInserted, this, [this](int first, int last) {
+            m_inserting = first <= m_shown && m_shown == m_recordset->recordCount();
+            if (m_inserting)
+                beginInsertRows({}, first, last);
+        });
+        connect(recordset, &RecordSet::rowsInserted, this, [this](int first, int last) {
+            if (!m_inserting)
+                return;
+            m_inserting = false;
+            m_shown += last - first + 1;
+            endInsertRows();
+        });
+        connect(recordset, &RecordSet::rowsAboutToBeRemoved, this, [this](int first, int last) {
+            m_removing = first < m_shown;
+            if (m_removing)
+                beginRemoveRows({}, first, std::min(last, m_shown - 1));
+        });
+        connect(recordset, &RecordSet::rowsRemoved, this, [this](int first, int last) {
+            if (!m_removing)
+                return;
+            m_removing = false;
+            m_shown -= std::min(last, m_shown - 1) - first + 1;
+            endRemoveRows();
+        });
         connect(recordset, &RecordSet::rowsChanged, this, [this](int first, int last) {
+            last = std::min(last, m_shown - 1);
             if (columnCount() > 0 && first <= last)
                 emit dataChanged(index(first, 0), index(last, columnCount() - 1));
         });
     }
+    m_shown = recordset ? std::min(recordset->recordCount(), kRowsAtOnce) : 0;
     rebuildFieldMap();
     endResetModel();
 }
@@ -61,7 +85,30 @@ int RecordSetModel::fieldOf(int column) const
 
 int RecordSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_recordset ? 0 : m_recordset->recordCount();
+    return parent.isValid() || !m_recordset ? 0 : m_shown;
+}
+
+bool RecordSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_recordset && m_shown < m_recordset->recordCount();
+}
+
+void RecordSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        showUpTo(std::min(m_shown + kRowsAtOnce, m_recordset->recordCount()) - 1);
+}
+
+void RecordSetModel::showUpTo(int row)
+{
+    if (!m_recordset)
+        return;
+    row = std::min(row, m_recordset->recordCount() - 1);
+    if (row < m_shown)
+        return;
+    beginInsertRows({}, m_shown, row);
+    m_shown = row + 1;
+    endInsertRows();
 }
 
 int RecordSetModel::columnCount(const QModelIndex& parent) const

@@ -67,22 +67,24 @@ void report(const QString& what, const Timing& t, const QString& note)
     std::fflush(stdout);
 }
 
-void fillRows(Database& db, const QString& table, int rows, const QString& columns, const QString& values)
+void fillRows(Database& db, const QString& table, int rows, const QString& columns, const QString& values, int from)
 {
     // The first row only when any is asked for, so that zero rows leaves the table empty.
-    db.execute(QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 1 WHERE %1 > 0 UNION ALL SELECT n + 1 FROM seq "
-                              "WHERE n < %1) ")
-                       .arg(rows) +
+    db.execute(QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT %2 WHERE %1 > 0 UNION ALL SELECT n + 1 FROM seq "
+                              "WHERE n < %1 + %2 - 1) ")
+                       .arg(rows)
+                       .arg(from) +
                    QStringLiteral("INSERT INTO %1 (%2) SELECT ").arg(table, columns) + values +
                    QStringLiteral(" FROM seq"),
                {}, nullptr, false);
 }
 
-void fillLedger(Database& db, int rows)
+void fillLedger(Database& db, int rows, int from)
 {
     fillRows(db, QStringLiteral("Curency"), rows, QStringLiteral("Date, OutIn, Item, Class, No, Fee"),
              QStringLiteral("date('1990-01-01', '+' || (n / 12) || ' days'), "
                             "CASE WHEN n % 6 = 0 THEN '收入' ELSE '支出' END, '项目' || (n % 40), "
                             "CASE n % 4 WHEN 0 THEN '餐饮类' WHEN 1 THEN '交通类' WHEN 2 THEN '购物类' "
-                            "ELSE '其他类' END, n, (n % 997) / 10.0"));
+                            "ELSE '其他类' END, n, (n % 997) / 10.0"),
+             from);
 }

@@ -26,6 +26,8 @@ void report(const QString& what, const Timing& t, const QString& note = {});
 
 // Fills `rows` rows into `table` with one statement: `values` is the SELECT list of row n
 // (counting from 1) for the `columns`.
-void fillRows(Database& db, const QString& table, int rows, const QString& columns, const QString& values);
+// Rows numbered n = from, from + 1, …, the values written in terms of n.
+void fillRows(Database& db, const QString& table, int rows, const QString& columns, const QString& values,
+              int from = 1);
 // A ledger of about twelve entries a day since 1990, income and expense, several classes.
-void fillLedger(Database& db, int rows);
+void fillLedger(Database& db, int rows, int from = 1);

@@ -38,11 +38,12 @@ int main(int argc, char* argv[])
     report("generate the table", watch.restart());
 
     std::unique_ptr<ReportWindow> window(ReportWindow::open(rptFriendLayout()));
-    const int pages = window->document().pageCount();
     window->show();
     window->grab(); // the first page drawn
+    report("preview: page 1 shown", watch.restart());
+    const int pages = window->document().pageCount();
     std::printf("pages: %d\n", pages);
-    report("preview: page 1 shown (every page laid out first)", watch.restart());
+    report("every page laid out (the count known)", watch.restart());
 
     window->showPage(pages - 1);
     window->grab();

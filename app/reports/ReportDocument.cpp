@@ -64,6 +64,7 @@ void ReportDocument::setPageLayout(const QPageLayout& page)
                          QPageLayout::Millimeter);
     m_page.setMode(QPageLayout::FullPageMode);
     m_paginated = false;
+    m_pageFirstRow.clear();
 }
 
 QSizeF ReportDocument::paperTwips() const
@@ -212,29 +213,48 @@ int ReportDocument::bodyBottom() const
     return pageHeight - sectionHeight(Band::PageFooter);
 }
 
-void ReportDocument::paginate() const
+bool ReportDocument::layOutRows(int rows) const
 {
     if (m_paginated)
-        return;
-    m_pageFirstRow.assign(1, 0);
+        return true;
+    if (m_pageFirstRow.empty()) {
+        m_pageFirstRow.assign(1, 0);
+        m_nextRow = 0;
+        m_pageTop = m_y = sectionHeight(Band::ReportHeader) + sectionHeight(Band::PageHeader);
+    }
     const int bottom = bodyBottom();
     const int pageHeaderHeight = sectionHeight(Band::PageHeader);
-    int y = sectionHeight(Band::ReportHeader) + pageHeaderHeight;
-    int pageTop = y;
-    for (int row = 0; row < m_rowCount; ++row) {
-        const int height = detailHeight(row);
+    const int end = int(std::min<qint64>(qint64(m_nextRow) + rows, m_rowCount));
+    for (; m_nextRow < end; ++m_nextRow) {
+        const int height = detailHeight(m_nextRow);
         // A row taller than a whole page still gets a page of its own.
-        if (y + height > bottom && y > pageTop) {
-            m_pageFirstRow.push_back(row);
-            y = pageTop = pageHeaderHeight;
+        if (m_y + height > bottom && m_y > m_pageTop) {
+            m_pageFirstRow.push_back(m_nextRow);
+            m_y = m_pageTop = pageHeaderHeight;
         }
-        y += height;
+        m_y += height;
     }
+    if (m_nextRow < m_rowCount)
+        return false;
     const int footer = sectionHeight(Band::ReportFooter);
-    if (footer > 0 && y + footer > bottom && y > pageTop)
+    if (footer > 0 && m_y + footer > bottom && m_y > m_pageTop)
         m_pageFirstRow.push_back(m_rowCount);
     m_footerPage = int(m_pageFirstRow.size()) - 1;
     m_paginated = true;
+    return true;
+}
+
+void ReportDocument::paginate() const
+{
+    layOutRows(std::numeric_limits<int>::max());
+}
+
+bool ReportDocument::hasPage(int page) const
+{
+    // A page is whole once the next one has begun, or all pages are laid out.
+    while (!m_paginated && int(m_pageFirstRow.size()) < page + 2)
+        layOutRows(256);
+    return page >= 0 && page < int(m_pageFirstRow.size());
 }
 
 int ReportDocument::pageCount() const
@@ -286,11 +306,11 @@ void ReportDocument::placeSection(QList<PlacedItem>& out, Band band, int top, in
 
 QList<PlacedItem> ReportDocument::pageItems(int page) const
 {
-    paginate();
     QList<PlacedItem> items;
-    if (page < 0 || page >= int(m_pageFirstRow.size()))
+    if (!hasPage(page))
         return items;
-    const PageContext context{m_today, page + 1, int(m_pageFirstRow.size()), m_layout.title()};
+    // Until every page is laid out the count is not known: 0 shows it as such.
+    const PageContext context{m_today, page + 1, m_paginated ? int(m_pageFirstRow.size()) : 0, m_layout.title()};
     int y = 0;
     if (page == 0) {
         placeSection(items, Band::ReportHeader, y, -1, &context);
@@ -304,7 +324,7 @@ QList<PlacedItem> ReportDocument::pageItems(int page) const
         placeSection(items, Band::Detail, y, row, &context);
         y += detailHeight(row);
     }
-    if (page == m_footerPage)
+    if (m_paginated && page == m_footerPage)
         placeSection(items, Band::ReportFooter, y, -1, &context);
     placeSection(items, Band::PageFooter, bodyBottom(), -1, &context);
     return items;

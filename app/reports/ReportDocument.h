@@ -17,11 +17,12 @@ class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
 
-// A report layout over its rows, laid out on pages. The pages are counted in one pass over the
-// rows before the first page is drawn (so %P is known); only where each page starts is kept, and
-// a page is laid out again from its own rows whenever it is drawn, so a long report costs no
-// more memory than a short one. One painter routine draws a page for the preview, the printer
-// and PDF alike.
+// A report layout over its rows, laid out on pages. Pages are laid out as far as the page asked
+// for, so the first page of a long report shows at once; the rest follow in slices
+// (layOutRows), and %P reads "…" until the last page is laid out. Printing and PDF lay out every
+// page first. Only where each page starts is kept, and a page is laid out again from its own
+// rows whenever it is drawn, so a long report costs no more memory than a short one. One painter
+// routine draws a page for the preview, the printer and PDF alike.
 class ReportDocument {
 public:
     ReportDocument(ReportLayout layout, std::shared_ptr<const ReportSource> source, QDate today);
@@ -38,7 +39,16 @@ public:
     QSizeF paperTwips() const;
     QMarginsF marginsTwips() const;
 
+    // Lays out every page first.
     int pageCount() const;
+    // Whether the page count is known yet.
+    bool pageCountKnown() const { return m_paginated; }
+    // Lays out the pages as far as this one (0-based); false when the report has no such page.
+    bool hasPage(int page) const;
+    // Lays out up to `rows` more rows; true once every page is laid out.
+    bool layOutRows(int rows) const;
+    // The pages laid out so far (the last of them may still grow).
+    int pagesLaidOut() const { return int(m_pageFirstRow.size()); }
     // What page `page` (0-based) shows, in twips from its top-left margin: the layout as data.
     QList<PlacedItem> pageItems(int page) const;
 
@@ -84,4 +94,7 @@ private:
     mutable bool m_paginated = false;
     mutable std::vector<int> m_pageFirstRow; // where each page's rows begin
     mutable int m_footerPage = 0;            // the page with the report footer
+    mutable int m_nextRow = 0;               // the first row not yet laid out
+    mutable int m_y = 0;                     // where it goes on the last page
+    mutable int m_pageTop = 0;               // where that page's rows begin
 };

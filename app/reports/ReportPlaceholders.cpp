@@ -21,7 +21,7 @@ QString expandPlaceholders(const QString& text, const PageContext& context)
             result += QString::number(context.page);
             break;
         case 'P':
-            result += QString::number(context.pageCount);
+            result += context.pageCount > 0 ? QString::number(context.pageCount) : QStringLiteral("…");
             break;
         case 'i':
             result += context.title;

@@ -7,7 +7,7 @@
 struct PageContext {
     QDate today;
     int page = 1;
-    int pageCount = 1;
+    int pageCount = 1; // 0 while not yet known
     QString title;
 };
 

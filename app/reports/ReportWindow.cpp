@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ReportWindow* ReportWindow::open(const ReportLayout& layout)
@@ -87,6 +88,20 @@ ReportWindow::ReportWindow(ReportDocument document, QWidget* parent) : QDialog(p
 
     showPage(0);
     resize(qMin(m_view->width() + 60, 1100), 760);
+
+    // The pages after the first are laid out a slice at a time while the preview is idle; the
+    // count then shows, and the page shown is drawn again with it.
+    m_layOut = new QTimer(this);
+    m_layOut->setInterval(0);
+    connect(m_layOut, &QTimer::timeout, this, [this] {
+        if (!m_document.layOutRows(2048))
+            return;
+        m_layOut->stop();
+        updatePageLabel();
+        m_view->update();
+    });
+    if (!m_document.pageCountKnown())
+        m_layOut->start();
 }
 
 int ReportWindow::currentPage() const
@@ -96,11 +111,20 @@ int ReportWindow::currentPage() const
 
 void ReportWindow::showPage(int page)
 {
-    const int pages = m_document.pageCount();
-    page = std::clamp(page, 0, pages - 1);
+    page = std::max(page, 0);
+    if (!m_document.hasPage(page))
+        page = std::max(0, m_document.pagesLaidOut() - 1);
     m_view->setPage(page);
-    m_pageLabel->setText(tr("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+    updatePageLabel();
     m_scroll->ensureVisible(0, 0);
+    if (m_layOut && m_document.pageCountKnown())
+        m_layOut->stop();
+}
+
+void ReportWindow::updatePageLabel()
+{
+    const QString count = m_document.pageCountKnown() ? QString::number(m_document.pageCount()) : QStringLiteral("…");
+    m_pageLabel->setText(tr("第 %1 页，共 %2 页").arg(QString::number(currentPage() + 1), count));
 }
 
 void ReportWindow::zoomBy(qreal factor)

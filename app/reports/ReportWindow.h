@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLabel;
+class QTimer;
 class QScrollArea;
 class ReportPageView;
 
@@ -35,10 +36,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void updatePageLabel();
     void zoomBy(qreal factor);
 
     ReportDocument m_document;
     ReportPageView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QTimer* m_layOut = nullptr; // lays out the pages after the first
 };

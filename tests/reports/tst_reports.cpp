@@ -104,6 +104,7 @@ private slots:
     void paperWidth();
     void tooWideReportIsRefused();
     void previewPagesThrough();
+    void longReportShowsPageOneBeforeTheCount();
     void exportsPdfWithChineseText();
     void exportCancelledWritesNothing();
     void exportToUnwritablePlaceSaysSo();
@@ -349,6 +350,36 @@ void TestReports::previewPagesThrough()
         for (int x = 0; x < shot.width(); x += 2)
             dark += qGray(shot.pixel(x, y)) < 128;
     QVERIFY(dark > 50);
+    QCOMPARE(messages.shown().size(), 0);
+}
+
+// Page 1 of a long report shows before the pages are counted; %P reads "…" until then, and the
+// count follows by itself, the page shown drawn again with it. Pages laid out on the way are the
+// pages a whole layout gives.
+void TestReports::longReportShowsPageOneBeforeTheCount()
+{
+    ScriptedMessages messages;
+    std::unique_ptr<ReportWindow> window(ReportWindow::open(sampleLayout(), rows(20000)));
+    QVERIFY(window);
+    window->show();
+    auto* page = childOf<QLabel>(window.get(), QStringLiteral("lblPage"));
+    const ReportDocument& shown = window->document();
+    QVERIFY(!shown.pageCountKnown());
+    QCOMPARE(page->text(), QStringLiteral("第 1 页，共 … 页"));
+    QCOMPARE(itemsFrom(shown.pageItems(0), QStringLiteral("共%P页")).value(0).text(), QStringLiteral("共…页"));
+    QTest::mouseClick(childOf<QPushButton>(window.get(), QStringLiteral("cmdNext")), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 1);
+
+    ReportDocument whole(sampleLayout(), rows(20000), kToday);
+    const int pages = whole.pageCount();
+    QCOMPARE(pages, 1 + (20000 - 26 + 27) / 28);
+    QCOMPARE(itemsFrom(shown.pageItems(300), QStringLiteral("Name")).value(0).text(),
+             itemsFrom(whole.pageItems(300), QStringLiteral("Name")).value(0).text());
+    QTRY_VERIFY(shown.pageCountKnown());
+    QCOMPARE(page->text(), QStringLiteral("第 2 页，共 %1 页").arg(pages));
+    QCOMPARE(itemsFrom(shown.pageItems(1), QStringLiteral("共%P页")).value(0).text(),
+             QStringLiteral("共%1页").arg(pages));
+    QCOMPARE(shown.pageCount(), pages);
     QCOMPARE(messages.shown().size(), 0);
 }
 

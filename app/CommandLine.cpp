@@ -28,8 +28,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("CommandLine", text);
 }
 
-const QString kUsage = QStringLiteral("用法: quillbox import [--password-stdin] 账单文件...\n"
-                                      "      quillbox today [--date 年-月-日] [--password-stdin]");
+const QString kUsage =
+    QCoreApplication::translate("CommandLine", "用法: quillbox import [--password-stdin] 账单文件...\n"
+                                               "      quillbox today [--date 年-月-日] [--password-stdin]");
 
 // The log-in: true when no password is set, or the one given scrambles to the stored one.
 bool logIn(Database& db, const CommandLine::Terminal& terminal, bool fromStdin)
@@ -135,8 +136,10 @@ void writeLine(FILE* stream, const QString& line)
 // The day in words with its lunar date, solar term and festival, and what it brings to mind.
 void printToday(Database& db, const QDate& day, const CommandLine::Terminal& terminal)
 {
-    QString line = QLocale(QLocale::Chinese, QLocale::China).toString(day, QStringLiteral("yyyy年M月d日 dddd")) +
-                   QStringLiteral("  农历") + ChineseDate::lunarText(ChineseDate::lunarOf(day));
+    QString line = QLocale(QLocale::Chinese, QLocale::China)
+                       .toString(day, QCoreApplication::translate("CommandLine", "yyyy年M月d日 dddd")) +
+                   QCoreApplication::translate("CommandLine", "  农历") +
+                   ChineseDate::lunarText(ChineseDate::lunarOf(day));
     for (const QString& more : {ChineseDate::solarTermOf(day), ChineseDate::festivalOf(day)})
         if (!more.isEmpty() && !line.endsWith(more))
             line += QStringLiteral("  ") + more;

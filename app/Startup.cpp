@@ -18,6 +18,7 @@
 #include "AltKeyGuard.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -50,14 +51,17 @@ QString openFailureText(Database::OpenError error)
         return QStringLiteral(
             "数据文件 Quillbox.mdb 不是本系统的数据库文件，程序无法使用它。\n请检查该文件，或将其移走后重新启动程序。");
     case Database::OpenError::Damaged:
-        return QStringLiteral("数据文件 Quillbox.mdb 已损坏，无法读取。\n请用备份的数据文件替换它后重新启动程序。");
+        return QCoreApplication::translate(
+            "Startup", "数据文件 Quillbox.mdb 已损坏，无法读取。\n请用备份的数据文件替换它后重新启动程序。");
     case Database::OpenError::Locked:
         return QStringLiteral(
             "数据文件 Quillbox.mdb 正被另一个运行中的云笺百事使用。\n请先关闭那个程序，再启动本程序。");
     case Database::OpenError::TooNew:
-        return QStringLiteral("数据文件 Quillbox.mdb 由更新版本的云笺百事建立，本版本无法使用它。");
+        return QCoreApplication::translate("Startup",
+                                           "数据文件 Quillbox.mdb 由更新版本的云笺百事建立，本版本无法使用它。");
     case Database::OpenError::CannotCreate:
-        return QStringLiteral("无法在程序目录中建立数据文件 Quillbox.mdb。\n请检查该目录的写入权限。");
+        return QCoreApplication::translate("Startup",
+                                           "无法在程序目录中建立数据文件 Quillbox.mdb。\n请检查该目录的写入权限。");
     case Database::OpenError::IsFolder:
         return QStringLiteral(
             "无法打开数据文件 "

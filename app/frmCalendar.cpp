@@ -42,8 +42,8 @@ protected:
 
 QString frmCalendar::dayText(const QDate& day)
 {
-    QString text = QLocale(QLocale::Chinese, QLocale::China).toString(day, QStringLiteral("yyyy年M月d日 dddd")) +
-                   QStringLiteral("  农历") + ChineseDate::lunarText(ChineseDate::lunarOf(day));
+    QString text = QLocale(QLocale::Chinese, QLocale::China).toString(day, tr("yyyy年M月d日 dddd")) + tr("  农历") +
+                   ChineseDate::lunarText(ChineseDate::lunarOf(day));
     for (const QString& more : {ChineseDate::solarTermOf(day), ChineseDate::festivalOf(day)})
         if (!more.isEmpty() && !text.endsWith(more))
             text += QStringLiteral("  ") + more;

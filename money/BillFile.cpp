@@ -139,7 +139,7 @@ struct Reader {
     Columns table;
     ColumnCache columns{table};
     // Payments refunded in full, left out: their refunds are left out with them.
-    QList<std::pair<QString, qint64>> refundedInFull;
+    QList<std::pair<QString, qint64>> refundedInFull = {};
 
     void skip(int line, const QString& what, const QString& why) { result.skipped.append({line, what, why}); }
 

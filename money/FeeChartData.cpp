@@ -3,6 +3,7 @@
 #include "CurrencyValue.h"
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace {
@@ -19,9 +20,10 @@ QList<FeeChartData::Bar> FeeChartData::months(Database& db, int year)
 {
     QList<Bar> bars;
     for (int month = 1; month <= 12; ++month)
-        bars.append({QStringLiteral("%1月").arg(month), 0, 0});
+        bars.append({QCoreApplication::translate("FeeChartData", "%1月").arg(month), 0, 0});
     db.forEachRow(QStringLiteral("SELECT Month, IncomeFee, OutFee FROM MonthFee WHERE Month >= ?1 AND Month < ?2"),
-                  {QStringLiteral("%1年").arg(year), QStringLiteral("%1年").arg(year + 1)},
+                  {QCoreApplication::translate("FeeChartData", "%1年").arg(year),
+                   QCoreApplication::translate("FeeChartData", "%1年").arg(year + 1)},
                   [&](const QVariantList& row) {
                       const int month = row.at(0).toString().mid(5, 2).toInt();
                       if (month >= 1 && month <= 12) {
@@ -38,7 +40,7 @@ QList<FeeChartData::Bar> FeeChartData::days(Database& db, int year, int month)
     QList<Bar> bars;
     const QDate first(year, month, 1);
     for (int day = 1; day <= first.daysInMonth(); ++day)
-        bars.append({QStringLiteral("%1日").arg(day), 0, 0});
+        bars.append({QCoreApplication::translate("FeeChartData", "%1日").arg(day), 0, 0});
     db.forEachRow(
         QStringLiteral("SELECT Date, IncomeFee, OutFee FROM DayFee WHERE Date >= ?1 AND Date < ?2"),
         {first.toString(QStringLiteral("yyyy-MM-dd")), first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))},

@@ -27,8 +27,8 @@ SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlemen
     resize(620, 480);
 
     auto* Label2 = named(new QLabel(texts.prompt, this), "Label2");
-    auto* Label3 = named(new QLabel(QStringLiteral("从:"), this), "Label3");
-    auto* Label4 = named(new QLabel(QStringLiteral("到:"), this), "Label4");
+    auto* Label3 = named(new QLabel(tr("从:"), this), "Label3");
+    auto* Label4 = named(new QLabel(tr("到:"), this), "Label4");
     auto* Label1 = named(new QLabel(texts.hint, this), "Label1");
     txtFrom = named(new QLineEdit(this), "txtFrom");
     txtTo = named(new QLineEdit(this), "txtTo");
@@ -39,7 +39,7 @@ SettlementWindow::SettlementWindow(const Texts& texts, std::unique_ptr<Settlemen
     pbrCT = named(new QProgressBar(this), "pbrCT");
     pbrCT->setRange(0, 100);
     pbrCT->setValue(0);
-    lblInfor = named(new QLabel(QStringLiteral("计算信息."), this), "lblInfor");
+    lblInfor = named(new QLabel(tr("计算信息."), this), "lblInfor");
     lblInfor->setStyleSheet(QStringLiteral("color: red;"));
 
     Adodc1 = named(new DataControl(this), "Adodc1");
@@ -120,7 +120,7 @@ bool SettlementWindow::cmdTDay_Click()
         msgBox(m_texts.intro, MsgButtons::Ok, MsgIcon::Information);
 
     lblInfor->setVisible(true);
-    lblInfor->setText(QStringLiteral("正在统计,请稍后..."));
+    lblInfor->setText(tr("正在统计,请稍后..."));
     pbrCT->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The window takes no input during a run, but its progress is painted as it moves.
@@ -138,12 +138,12 @@ bool SettlementWindow::cmdTDay_Click()
     Adodc2->setRecordSource(m_settlement->gridSource());
     Adodc2->refresh();
     if (!done) {
-        lblInfor->setText(QStringLiteral("统计未完成."));
-        msgBox(QStringLiteral("统计未能完成,请稍后再试."), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        lblInfor->setText(tr("统计未完成."));
+        msgBox(tr("统计未能完成,请稍后再试."), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return false;
     }
     pbrCT->setValue(100);
-    lblInfor->setText(QStringLiteral("统计完毕."));
+    lblInfor->setText(tr("统计完毕."));
     markDone();
     return true;
 }

@@ -75,7 +75,8 @@ QString firstSheetPath(zip_t* archive)
     QXmlStreamReader links(*relations);
     while (!links.atEnd()) {
         links.readNext();
-        if (links.isStartElement() && links.name() == u"Relationship" && links.attributes().value(QLatin1String("Id")) == id) {
+        if (links.isStartElement() && links.name() == u"Relationship" &&
+            links.attributes().value(QLatin1String("Id")) == id) {
             QString target = links.attributes().value(QLatin1String("Target")).toString();
             if (target.startsWith(u'/'))
                 return target.mid(1);

@@ -41,12 +41,12 @@ const QString kAmountInQuery = QStringLiteral("#,##0\"￥\"");
 
 void addLedgerColumns(DataGrid* grid, const QString& amountFormat)
 {
-    grid->addColumn(QStringLiteral("No"), QStringLiteral("序号"));
-    grid->addColumn(QStringLiteral("Date"), QStringLiteral("费用日期"), QStringLiteral("yyyy-MM-dd"));
-    grid->addColumn(QStringLiteral("OutIn"), QStringLiteral("收入或支出"));
-    grid->addColumn(QStringLiteral("Item"), QStringLiteral("费用项目"));
-    grid->addColumn(QStringLiteral("Class"), QStringLiteral("费用类别"));
-    grid->addColumn(QStringLiteral("Fee"), QStringLiteral("费用数额"), amountFormat);
+    grid->addColumn(QStringLiteral("No"), frmCurrency::tr("序号"));
+    grid->addColumn(QStringLiteral("Date"), frmCurrency::tr("费用日期"), QStringLiteral("yyyy-MM-dd"));
+    grid->addColumn(QStringLiteral("OutIn"), frmCurrency::tr("收入或支出"));
+    grid->addColumn(QStringLiteral("Item"), frmCurrency::tr("费用项目"));
+    grid->addColumn(QStringLiteral("Class"), frmCurrency::tr("费用类别"));
+    grid->addColumn(QStringLiteral("Fee"), frmCurrency::tr("费用数额"), amountFormat);
 }
 
 } // namespace
@@ -54,12 +54,12 @@ void addLedgerColumns(DataGrid* grid, const QString& amountFormat)
 frmCurrency::frmCurrency(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCurrency"));
-    setWindowTitle(QStringLiteral("当天费用"));
+    setWindowTitle(tr("当天费用"));
     resize(760, 560);
 
     SSTab = named(new QTabWidget(this), "SSTab");
-    SSTab->addTab(buildEntryPage(), QStringLiteral("当天费用录入"));
-    SSTab->addTab(buildQueryPage(), QStringLiteral("简  单  查  询"));
+    SSTab->addTab(buildEntryPage(), tr("当天费用录入"));
+    SSTab->addTab(buildQueryPage(), tr("简  单  查  询"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab);
 
@@ -131,27 +131,27 @@ QWidget* frmCurrency::buildEntryPage()
     txtNo = named(new QLineEdit(page), "txtNo");
     txtFee = named(new QLineEdit(page), "txtFee");
 
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("日期:"), txtDate, page), 0, 0);
+    grid->addWidget(buddyLabel(QString(), tr("日期:"), txtDate, page), 0, 0);
     grid->addWidget(txtDate, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("形如:1959-09-01"), page), 0, 2);
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("收入或支出:"), Frame1, page), 1, 0);
+    grid->addWidget(new QLabel(tr("形如:1959-09-01"), page), 0, 2);
+    grid->addWidget(buddyLabel(QString(), tr("收入或支出:"), Frame1, page), 1, 0);
     grid->addWidget(Frame1, 1, 1, 1, 2);
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("费用项目:"), txtItem, page), 2, 0);
+    grid->addWidget(buddyLabel(QString(), tr("费用项目:"), txtItem, page), 2, 0);
     grid->addWidget(txtItem, 2, 1, 1, 2);
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("类别:"), cboClass, page), 0, 3);
+    grid->addWidget(buddyLabel(QString(), tr("类别:"), cboClass, page), 0, 3);
     grid->addWidget(cboClass, 0, 4);
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("序号:"), txtNo, page), 1, 3);
+    grid->addWidget(buddyLabel(QString(), tr("序号:"), txtNo, page), 1, 3);
     grid->addWidget(txtNo, 1, 4);
-    grid->addWidget(buddyLabel(QString(), QStringLiteral("费用数额:"), txtFee, page), 2, 3);
+    grid->addWidget(buddyLabel(QString(), tr("费用数额:"), txtFee, page), 2, 3);
     grid->addWidget(txtFee, 2, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
-    cmdAdd = namedButton(QStringLiteral("cmdAdd"), QStringLiteral("增加(&A)"), page);
-    cmdSave = namedButton(QStringLiteral("cmdSave"), QStringLiteral("保存(&S)"), page);
-    cmdDelete = namedButton(QStringLiteral("cmdDelete"), QStringLiteral("删除(&D)"), page);
-    cmdClear = namedButton(QStringLiteral("cmdClear"), QStringLiteral("清空(&L)"), page);
-    cmdExit = namedButton(QStringLiteral("cmdExit"), QStringLiteral("关闭(&C)"), page);
+    cmdAdd = namedButton(QStringLiteral("cmdAdd"), tr("增加(&A)"), page);
+    cmdSave = namedButton(QStringLiteral("cmdSave"), tr("保存(&S)"), page);
+    cmdDelete = namedButton(QStringLiteral("cmdDelete"), tr("删除(&D)"), page);
+    cmdClear = namedButton(QStringLiteral("cmdClear"), tr("清空(&L)"), page);
+    cmdExit = namedButton(QStringLiteral("cmdExit"), tr("关闭(&C)"), page);
     cmdImport = namedButton(QStringLiteral("cmdImport"), tr("导入账单(&I)"), page);
     cmdImport->setToolTip(tr("从微信支付、支付宝、美团或银行卡导出的账单文件导入收支"));
     auto* buttons = new QHBoxLayout;
@@ -166,7 +166,7 @@ QWidget* frmCurrency::buildEntryPage()
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    layout->addWidget(new QLabel(QStringLiteral("若要修改数据，在下述表格中双击某一条即可."), page));
+    layout->addWidget(new QLabel(tr("若要修改数据，在下述表格中双击某一条即可."), page));
     layout->addWidget(DgCurency, 1);
     layout->addWidget(Adodc);
 
@@ -191,16 +191,16 @@ QWidget* frmCurrency::buildQueryPage()
     const QString today = isoDate(appClock().today());
     txtFrom = named(new QLineEdit(today, page), "txtFrom");
     txtTo = named(new QLineEdit(today, page), "txtTo");
-    cmdOK = namedButton(QStringLiteral("cmdOK"), QStringLiteral("确定(&O)"), page);
-    Command1 = namedButton(QStringLiteral("Command1"), QStringLiteral("任意查询(&C)"), page);
+    cmdOK = namedButton(QStringLiteral("cmdOK"), tr("确定(&O)"), page);
+    Command1 = namedButton(QStringLiteral("Command1"), tr("任意查询(&C)"), page);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("请输入费用日期:"), page));
-    row->addWidget(buddyLabel(QString(), QStringLiteral("从:"), txtFrom, page));
+    row->addWidget(new QLabel(tr("请输入费用日期:"), page));
+    row->addWidget(buddyLabel(QString(), tr("从:"), txtFrom, page));
     row->addWidget(txtFrom);
-    row->addWidget(buddyLabel(QString(), QStringLiteral("到:"), txtTo, page));
+    row->addWidget(buddyLabel(QString(), tr("到:"), txtTo, page));
     row->addWidget(txtTo);
-    row->addWidget(new QLabel(QStringLiteral("(形如:1959-09-01)"), page));
+    row->addWidget(new QLabel(tr("(形如:1959-09-01)"), page));
     row->addStretch();
     row->addWidget(cmdOK);
     row->addWidget(Command1);

@@ -1,8 +1,8 @@
 #include "frmDayFee.h"
 
 #include "AppState.h"
-#include "DaySettlement.h"
 #include "Database.h"
+#include "DaySettlement.h"
 #include "EntryCheck.h"
 
 namespace {
@@ -10,22 +10,22 @@ namespace {
 SettlementWindow::Texts texts()
 {
     return {"frmDayFee",
-            QStringLiteral("费用按天结算"),
-            QStringLiteral("请输入统计日期:"),
-            QStringLiteral("(形如:1959-09-01)"),
+            frmDayFee::tr("费用按天结算"),
+            frmDayFee::tr("请输入统计日期:"),
+            frmDayFee::tr("(形如:1959-09-01)"),
             QString(),
-            QStringLiteral("统计(&T)"),
-            QStringLiteral("关闭(&C)"),
+            frmDayFee::tr("统计(&T)"),
+            frmDayFee::tr("关闭(&C)"),
             "dgTDayFee",
-            {{QStringLiteral("Date"), QStringLiteral("日期"), QStringLiteral("yyyy-MM-dd")},
-             {QStringLiteral("IncomeFee"), QStringLiteral("收入"), QString()},
-             {QStringLiteral("OutFee"), QStringLiteral("支出"), QString()},
-             {QStringLiteral("DayTotal"), QStringLiteral("合计"), QString()}},
+            {{QStringLiteral("Date"), frmDayFee::tr("日期"), QStringLiteral("yyyy-MM-dd")},
+             {QStringLiteral("IncomeFee"), frmDayFee::tr("收入"), QString()},
+             {QStringLiteral("OutFee"), frmDayFee::tr("支出"), QString()},
+             {QStringLiteral("DayTotal"), frmDayFee::tr("合计"), QString()}},
             KeyRules::Date,
             KeyRules::Date,
             kDateCheckMessage,
-            QStringLiteral("在费用按天统计结算后，才能进行费用月结算，在费用月结算后，才能进行费用年结算；"
-                           "这样统计的费用数据才准确.")};
+            frmDayFee::tr("在费用按天统计结算后，才能进行费用月结算，在费用月结算后，才能进行费用年结算；"
+                          "这样统计的费用数据才准确.")};
 }
 
 } // namespace

@@ -18,20 +18,20 @@ namespace {
 SettlementWindow::Texts texts()
 {
     return {"frmMonthFee",
-            QStringLiteral("费用月结算"),
-            QStringLiteral("请输入统计月份:"),
-            QStringLiteral("(形如:195909) “195909”表示1959年09月"),
+            frmMonthFee::tr("费用月结算"),
+            frmMonthFee::tr("请输入统计月份:"),
+            frmMonthFee::tr("(形如:195909) “195909”表示1959年09月"),
             QString(),
-            QStringLiteral("统计(&T)"),
-            QStringLiteral("关闭(&C)"),
+            frmMonthFee::tr("统计(&T)"),
+            frmMonthFee::tr("关闭(&C)"),
             "dgTMonthFee",
-            {{QStringLiteral("Month"), QStringLiteral("年月"), QString()},
-             {QStringLiteral("IncomeFee"), QStringLiteral("收入"), QString()},
-             {QStringLiteral("OutFee"), QStringLiteral("支出"), QString()},
-             {QStringLiteral("MonthTotal"), QStringLiteral("合计"), QString()}},
+            {{QStringLiteral("Month"), frmMonthFee::tr("年月"), QString()},
+             {QStringLiteral("IncomeFee"), frmMonthFee::tr("收入"), QString()},
+             {QStringLiteral("OutFee"), frmMonthFee::tr("支出"), QString()},
+             {QStringLiteral("MonthTotal"), frmMonthFee::tr("合计"), QString()}},
             KeyRules::MonthFrom,
             KeyRules::MonthTo,
-            QStringLiteral("请以'年月'的格式输入正确的月份,月份的数据不能超出范围!"),
+            frmMonthFee::tr("请以'年月'的格式输入正确的月份,月份的数据不能超出范围!"),
             QString()};
 }
 

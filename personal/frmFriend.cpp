@@ -36,9 +36,10 @@
 namespace {
 
 // The post code and the identity-card number take digits only.
-const KeyRule kDigitsOnly{QStringLiteral("0123456789"), QStringLiteral("请输入数字!")};
+const KeyRule kDigitsOnly{QStringLiteral("0123456789"),
+                          QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入数字!"))};
 
-const QString kInputAid = QStringLiteral("辅助输入");
+constexpr UiText kInputAid{"frmFriend", QT_TRANSLATE_NOOP("frmFriend", "辅助输入")};
 
 // An input-aid list: it shows 辅助输入 until an item is chosen.
 QComboBox* inputAid(const char* name)

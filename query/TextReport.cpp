@@ -6,6 +6,7 @@
 #include "TextCheck.h"
 #include "VbFormat.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -98,7 +99,8 @@ bool TextReport::write(QIODevice& out, RecordSet& rows, const QDate& printDate) 
     };
     ok = ok && (!rows.isOpen() || rows.forEachRow(each));
     ok = ok && put(rule) &&
-         put(QString(16, u' ') + QStringLiteral("打印日期:") + printDate.toString(QStringLiteral("yyyy-MM-dd")));
+         put(QString(16, u' ') + QCoreApplication::translate("TextReport", "打印日期:") +
+             printDate.toString(QStringLiteral("yyyy-MM-dd")));
     return ok && out.write(bytes) == bytes.size();
 }
 

@@ -11,6 +11,7 @@ QB_PACKAGES+=(libzip-dev) # bill exports in Excel workbooks
 QB_PACKAGES+=(libsodium-dev) # sealed backups
 QB_PACKAGES+=(qt6-charts-dev) # the money charts
 QB_PACKAGES+=(desktop-file-utils appstream dpkg-dev) # the installed layout checked; the Debian package
+QB_PACKAGES+=(clang-format) # the formatting CI checks
 
 qb_install_packages() {
     local missing=()

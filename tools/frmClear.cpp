@@ -17,28 +17,27 @@
 
 namespace {
 
-const QString kChoose = QStringLiteral("请选择需要删除的数据");
+const QString kChoose = QCoreApplication::translate("frmClear", "请选择需要删除的数据");
 
 } // namespace
 
 frmClear::frmClear(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmClear"));
-    setWindowTitle(QStringLiteral("删除统计数据"));
+    setWindowTitle(tr("删除统计数据"));
     resize(420, 180);
 
     cboTable = named(new QComboBox(this), "cboTable");
     // Editable only so that it can show its prompt; typing is swallowed below.
     cboTable->setEditable(true);
     cboTable->setInsertPolicy(QComboBox::NoInsert);
-    cboTable->addItems(
-        {QStringLiteral("年费用统计数据"), QStringLiteral("月费用统计数据"), QStringLiteral("日费用统计数据")});
+    cboTable->addItems({tr("年费用统计数据"), tr("月费用统计数据"), tr("日费用统计数据")});
     cboTable->setCurrentIndex(-1);
     cboTable->setEditText(kChoose);
     swallowKeys(cboTable);
-    cmdClear = namedButton(QStringLiteral("cmdClear"), QStringLiteral("清空(&C)"), this);
-    cmdClose = namedButton(QStringLiteral("cmdClose"), QStringLiteral("关闭(&Q)"), this);
-    lblInfor = named(new QLabel(QStringLiteral("进程信息."), this), "lblInfor");
+    cmdClear = namedButton(QStringLiteral("cmdClear"), tr("清空(&C)"), this);
+    cmdClose = namedButton(QStringLiteral("cmdClose"), tr("关闭(&Q)"), this);
+    lblInfor = named(new QLabel(tr("进程信息."), this), "lblInfor");
     pbrClear = named(new QProgressBar(this), "pbrClear");
     pbrClear->setRange(0, 100);
     pbrClear->setValue(0);
@@ -61,13 +60,13 @@ void frmClear::cmdClear_Click()
 {
     const int index = cboTable->findText(cboTable->currentText().trimmed());
     if (cboTable->currentText().trimmed() == kChoose || index < 0) {
-        msgBox(QStringLiteral("请先选择数据."), MsgButtons::Ok, MsgIcon::Information);
+        msgBox(tr("请先选择数据."), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
-    if (msgBox(QStringLiteral("确实要清空") + cboTable->currentText() + QStringLiteral("?"), MsgButtons::YesNo,
-               MsgIcon::Question, kTitleQuestion, MsgDefault::Second) != MsgAnswer::Yes)
+    if (msgBox(tr("确实要清空") + cboTable->currentText() + QStringLiteral("?"), MsgButtons::YesNo, MsgIcon::Question,
+               kTitleQuestion, MsgDefault::Second) != MsgAnswer::Yes)
         return;
-    lblInfor->setText(QStringLiteral("正在删除,请稍后..."));
+    lblInfor->setText(tr("正在删除,请稍后..."));
     Adodc1->setRecordSource(TableClearer::tableName(index));
     pbrClear->setValue(0);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -79,12 +78,12 @@ void frmClear::cmdClear_Click()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     if (!cleared) {
-        lblInfor->setText(QStringLiteral("进程信息."));
-        msgBox(QStringLiteral("未能清空") + cboTable->currentText() + QStringLiteral(",数据未作改动."), MsgButtons::Ok,
-               MsgIcon::Stop, kTitleNotice);
+        lblInfor->setText(tr("进程信息."));
+        msgBox(tr("未能清空") + cboTable->currentText() + tr(",数据未作改动."), MsgButtons::Ok, MsgIcon::Stop,
+               kTitleNotice);
         return;
     }
     pbrClear->setValue(100);
-    lblInfor->setText(QStringLiteral("删除完毕."));
-    msgBox(QStringLiteral("清空完毕"), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
+    lblInfor->setText(tr("删除完毕."));
+    msgBox(tr("清空完毕"), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
 }

@@ -28,16 +28,16 @@ DataControl::DataControl(QWidget* parent, Database* db) : QWidget(parent)
         layout->addWidget(button);
         return button;
     };
-    m_first = arrow("navFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("第一条"));
-    m_previous = arrow("navPrevious", QStyle::SP_MediaSeekBackward, QStringLiteral("上一条"));
+    m_first = arrow("navFirst", QStyle::SP_MediaSkipBackward, tr("第一条"));
+    m_previous = arrow("navPrevious", QStyle::SP_MediaSeekBackward, tr("上一条"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setMinimumWidth(120);
     layout->addWidget(m_caption, 1);
-    m_next = arrow("navNext", QStyle::SP_MediaSeekForward, QStringLiteral("下一条"));
-    m_last = arrow("navLast", QStyle::SP_MediaSkipForward, QStringLiteral("最后一条"));
+    m_next = arrow("navNext", QStyle::SP_MediaSeekForward, tr("下一条"));
+    m_last = arrow("navLast", QStyle::SP_MediaSkipForward, tr("最后一条"));
 
     // Like the classic control, the arrows step one row past either end, leaving no current row.
     connect(m_first, &QToolButton::clicked, m_recordset, [this] {

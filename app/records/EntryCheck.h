@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Messages.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -41,8 +43,8 @@ void skipEntryChecks(QWidget* control);
 // Year-month-day with a four-digit year; an empty text is not a date.
 bool isDateText(const QString& text);
 
-inline const QString kDateCheckMessage =
-    QStringLiteral("请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!");
+inline constexpr UiText kDateCheckMessage{
+    "EntryCheck", QT_TRANSLATE_NOOP("EntryCheck", "请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!")};
 
 // The date entry check.
 EntryCheck* installDateCheck(QLineEdit* box, std::function<void()> onValid = {});

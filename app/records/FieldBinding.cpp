@@ -7,6 +7,7 @@
 #include "VbFormat.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -134,7 +135,9 @@ void FieldBinding::markRefused(bool refused)
         return;
     m_box->setProperty("refused", refused);
     m_box->setStyleSheet(refused ? QStringLiteral("border: 1px solid #d03030;") : QString());
-    m_box->setToolTip(refused ? QStringLiteral("此处的内容不符合该栏的格式，改正前本记录不能保存。") : QString());
+    m_box->setToolTip(
+        refused ? QCoreApplication::translate("FieldBinding", "此处的内容不符合该栏的格式，改正前本记录不能保存。")
+                : QString());
 }
 
 void FieldBinding::setReadOnly(bool readOnly)

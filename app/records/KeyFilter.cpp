@@ -21,18 +21,32 @@
 #include <QWidget>
 
 namespace KeyRules {
-const KeyRule Digit{QStringLiteral("0123456789."), QStringLiteral("请输入数字!"), true};
-const KeyRule Date{QStringLiteral("0123456789-"), QStringLiteral("请输入正确的日期字符('0--9','-').")};
-const KeyRule Telephone{QStringLiteral("0123456789();,-"), QStringLiteral("请输入数字!")};
-const KeyRule MonthFrom{QStringLiteral("0123456789"), QStringLiteral("请输入正确的月份.")};
-const KeyRule MonthTo{QStringLiteral("0123456789"), QStringLiteral("请输入正确的月份字符('0--9').")};
-const KeyRule Year{QStringLiteral("0123456789"), QStringLiteral("请输入正确的年份字符('0--9').")};
-const KeyRule Time{QStringLiteral("0123456789- :"), QStringLiteral("请输入正确的时间字符(空格,'0--9','-',':').")};
-const KeyRule NumberList{QStringLiteral("0123456789.,"), QStringLiteral("请输入数字!")};
-const KeyRule Text{QString(), QStringLiteral("输入的内容含有控制字符,不能接受!")};
+// The messages are kept as written and translated when they are shown (shownMessage).
+const KeyRule Digit{QStringLiteral("0123456789."), QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入数字!")),
+                    true};
+const KeyRule Date{QStringLiteral("0123456789-"),
+                   QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入正确的日期字符('0--9','-')."))};
+const KeyRule Telephone{QStringLiteral("0123456789();,-"),
+                        QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入数字!"))};
+const KeyRule MonthFrom{QStringLiteral("0123456789"),
+                        QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入正确的月份."))};
+const KeyRule MonthTo{QStringLiteral("0123456789"),
+                      QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入正确的月份字符('0--9')."))};
+const KeyRule Year{QStringLiteral("0123456789"),
+                   QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入正确的年份字符('0--9')."))};
+const KeyRule Time{QStringLiteral("0123456789- :"),
+                   QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入正确的时间字符(空格,'0--9','-',':')."))};
+const KeyRule NumberList{QStringLiteral("0123456789.,"),
+                         QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "请输入数字!"))};
+const KeyRule Text{QString(), QString::fromUtf8(QT_TRANSLATE_NOOP("KeyRules", "输入的内容含有控制字符,不能接受!"))};
 } // namespace KeyRules
 
 namespace {
+
+QString shownMessage(const KeyRule& rule)
+{
+    return QCoreApplication::translate("KeyRules", rule.message.toUtf8().constData());
+}
 
 constexpr int kBackspace = 8;
 
@@ -58,7 +72,7 @@ int filterKey(int keyAscii, const KeyRule& rule)
 {
     if (keyAscii == kBackspace || rule.allowed.contains(QChar(keyAscii)))
         return keyAscii;
-    notice(rule.message);
+    notice(shownMessage(rule));
     return 0;
 }
 
@@ -134,7 +148,7 @@ bool KeyFilter::accept(const QString& inserted, const QString& result)
 {
     if (passes(inserted, result))
         return true;
-    msgBox(m_rule.message, MsgButtons::Ok, m_rule.icon, kTitleNotice);
+    msgBox(shownMessage(m_rule), MsgButtons::Ok, m_rule.icon, kTitleNotice);
     if (m_refocus && m_editor)
         m_editor->setFocus();
     return false;

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -49,15 +50,16 @@ public:
         }
         fitTitle(box);
         if (request.buttons == MsgButtons::Ok) {
-            box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            box.addButton(QCoreApplication::translate("Messages", "确定"), QMessageBox::AcceptRole);
             box.exec();
             return MsgAnswer::Ok;
         }
-        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-        QPushButton* cancel = request.buttons == MsgButtons::YesNoCancel
-                                  ? box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole)
-                                  : nullptr;
+        QPushButton* yes = box.addButton(QCoreApplication::translate("Messages", "是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QCoreApplication::translate("Messages", "否(&N)"), QMessageBox::NoRole);
+        QPushButton* cancel =
+            request.buttons == MsgButtons::YesNoCancel
+                ? box.addButton(QCoreApplication::translate("Messages", "取消"), QMessageBox::RejectRole)
+                : nullptr;
         QPushButton* byDefault = request.defaultButton == MsgDefault::First ? yes : no;
         if (cancel && request.defaultButton == MsgDefault::Third)
             byDefault = cancel;
@@ -75,8 +77,8 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
-        dialog.setOkButtonText(QStringLiteral("确定"));
-        dialog.setCancelButtonText(QStringLiteral("取消"));
+        dialog.setOkButtonText(QCoreApplication::translate("Messages", "确定"));
+        dialog.setCancelButtonText(QCoreApplication::translate("Messages", "取消"));
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
@@ -86,8 +88,8 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(prompt);
         dialog.setTextEchoMode(QLineEdit::Password);
-        dialog.setOkButtonText(QStringLiteral("确定"));
-        dialog.setCancelButtonText(QStringLiteral("取消"));
+        dialog.setOkButtonText(QCoreApplication::translate("Messages", "确定"));
+        dialog.setCancelButtonText(QCoreApplication::translate("Messages", "取消"));
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 };

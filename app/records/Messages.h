@@ -1,24 +1,33 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Message boxes and the input dialog, behind one small interface so that tests answer them.
 // Every box has a text, a title, a button set, an icon and a default button; an empty title shows
 // the application title.
 
-inline const QString kAppTitle = QStringLiteral("云笺百事");
+// A text the user reads, kept as written and translated each time it is used.
+struct UiText {
+    const char* context;
+    const char* source;
+    operator QString() const { return QCoreApplication::translate(context, source); }
+    QString text() const { return *this; }
+};
+
+inline constexpr UiText kAppTitle{"Messages", QT_TRANSLATE_NOOP("Messages", "云笺百事")};
 
 // Titles of the record windows' boxes.
-inline const QString kTitleNotice = QStringLiteral("提示信息");
-inline const QString kTitleQuestion = QStringLiteral("询问信息");
-inline const QString kTitleConfirm = QStringLiteral("确认");
-inline const QString kTitleOperationError = QStringLiteral("操作误");
+inline constexpr UiText kTitleNotice{"Messages", QT_TRANSLATE_NOOP("Messages", "提示信息")};
+inline constexpr UiText kTitleQuestion{"Messages", QT_TRANSLATE_NOOP("Messages", "询问信息")};
+inline constexpr UiText kTitleConfirm{"Messages", QT_TRANSLATE_NOOP("Messages", "确认")};
+inline constexpr UiText kTitleOperationError{"Messages", QT_TRANSLATE_NOOP("Messages", "操作误")};
 
 // What a window says when the database file did not take a row it was asked to store (a full
 // disk, a file that became read-only): the window stays as it was so nothing typed is lost.
-inline const QString kNotSavedText = QStringLiteral("数据未能保存,请检查后再试!");
+inline constexpr UiText kNotSavedText{"Messages", QT_TRANSLATE_NOOP("Messages", "数据未能保存,请检查后再试!")};
 // The same for a delete the file did not take: the row is still there.
-inline const QString kNotDeletedText = QStringLiteral("记录未能删除,请检查后再试!");
+inline constexpr UiText kNotDeletedText{"Messages", QT_TRANSLATE_NOOP("Messages", "记录未能删除,请检查后再试!")};
 
 // Texts of several lines join their pieces with line feed, line feed, carriage return.
 inline const QString kLineBreak = QStringLiteral("\n\n\r");
@@ -59,7 +68,7 @@ void notice(const QString& text);
 MsgAnswer askYesNoCancel(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::Third);
 // A Yes/No question; true on Yes.
 bool askYesNo(const QString& text, const QString& title, MsgDefault defaultButton = MsgDefault::First);
-QString inputBox(const QString& prompt, const QString& title = QStringLiteral("查询"),
+QString inputBox(const QString& prompt, const QString& title = QCoreApplication::translate("Messages", "查询"),
                  const QString& defaultText = QString());
 // A passphrase asked for, its characters hidden; Cancel yields the empty text.
 QString secretBox(const QString& prompt, const QString& title);

@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -29,7 +30,7 @@ public:
             return false;
         QPrinter printer;
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("打印机设置"));
+        dialog.setWindowTitle(QCoreApplication::translate("Platform", "打印机设置"));
         dialog.exec();
         return true;
     }

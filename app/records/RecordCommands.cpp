@@ -6,6 +6,7 @@
 #include "RecordSet.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 bool showRecordPosition(DataControl* control)
 {
@@ -13,15 +14,15 @@ bool showRecordPosition(DataControl* control)
         QApplication::restoreOverrideCursor();
     RecordSet* rs = control->recordset();
     if (rs->recordCount() == 0) {
-        control->setCaption(QStringLiteral("无记录"));
+        control->setCaption(QCoreApplication::translate("RecordCommands", "无记录"));
         return false;
     }
     const int position = rs->absolutePosition();
     if (position < 0) {
-        control->setCaption(QStringLiteral("记录末"));
+        control->setCaption(QCoreApplication::translate("RecordCommands", "记录末"));
         return false;
     }
-    control->setCaption(QStringLiteral("记录：%1").arg(position));
+    control->setCaption(QCoreApplication::translate("RecordCommands", "记录：%1").arg(position));
     return true;
 }
 
@@ -29,17 +30,19 @@ bool guardedDelete(DataControl* control, const QString& numberField)
 {
     RecordSet* rs = control->recordset();
     if (rs->recordCount() == 0) {
-        msgBox(QStringLiteral("文件中无记录!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
+        msgBox(QCoreApplication::translate("RecordCommands", "文件中无记录!"), MsgButtons::Ok, MsgIcon::Stop,
+               kTitleNotice);
         return false;
     }
     // Before the first row there is no row to delete either: renumbering from there would
     // shift every number of the table.
     if (!rs->hasCurrent()) {
-        msgBox(QStringLiteral("记录指针已到文件尾,请先") + kLineBreak + QStringLiteral("选定一条记录再删除之."),
+        msgBox(QCoreApplication::translate("RecordCommands", "记录指针已到文件尾,请先") + kLineBreak +
+                   QCoreApplication::translate("RecordCommands", "选定一条记录再删除之."),
                MsgButtons::Ok, MsgIcon::Stop, kTitleOperationError);
         return false;
     }
-    if (!askYesNo(QStringLiteral("是否一定要删除? "), kTitleConfirm))
+    if (!askYesNo(QCoreApplication::translate("RecordCommands", "是否一定要删除? "), kTitleConfirm))
         return false;
     const int deletedAt = rs->currentIndex();
     const bool wasNew = rs->isNewRow();
@@ -68,8 +71,8 @@ bool guardedDelete(DataControl* control, const QString& numberField)
 
 void simpleDelete(DataControl* control)
 {
-    if (msgBox(QStringLiteral("确信要删除?"), MsgButtons::YesNo, MsgIcon::Question, QString(), MsgDefault::Second) !=
-        MsgAnswer::Yes)
+    if (msgBox(QCoreApplication::translate("RecordCommands", "确信要删除?"), MsgButtons::YesNo, MsgIcon::Question,
+               QString(), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     RecordSet* rs = control->recordset();
     // With no row shown there is nothing to delete and nothing to report.
@@ -97,5 +100,5 @@ bool resumeNewRow(DataControl* control)
 
 bool editPrompt()
 {
-    return askYesNo(QStringLiteral("是否要编辑当前记录?"), kTitleQuestion);
+    return askYesNo(QCoreApplication::translate("RecordCommands", "是否要编辑当前记录?"), kTitleQuestion);
 }

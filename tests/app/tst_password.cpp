@@ -7,9 +7,9 @@
 #include "frmUnknown.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QtTest>
 
 namespace {

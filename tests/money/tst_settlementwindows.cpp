@@ -71,9 +71,10 @@ private slots:
         QCOMPARE(child<QLabel>(&window, "lblInfor")->text(), QStringLiteral("计算信息."));
         QTest::mouseClick(child<QPushButton>(&window, "cmdTDay"), Qt::LeftButton);
         QCOMPARE(m_boxes->shown().size(), 1);
-        QB_COMPARE_BOX(m_boxes->shown().at(0),
-                       "在费用按天统计结算后，才能进行费用月结算，在费用月结算后，才能进行费用年结算；这样统计的费用数据才准确.",
-                       "云笺百事", MsgButtons::Ok, MsgIcon::Information);
+        QB_COMPARE_BOX(
+            m_boxes->shown().at(0),
+            "在费用按天统计结算后，才能进行费用月结算，在费用月结算后，才能进行费用年结算；这样统计的费用数据才准确.",
+            "云笺百事", MsgButtons::Ok, MsgIcon::Information);
         QCOMPARE(gridRows(&window, "dgTDayFee"), (QStringList{"2003-01-05|100|50|50", "2003-01-20|0|30|-30"}));
         QCOMPARE(child<QLabel>(&window, "lblInfor")->text(), QStringLiteral("统计完毕."));
         QCOMPARE(child<QProgressBar>(&window, "pbrCT")->value(), 100);
@@ -97,11 +98,16 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         const QString day = QStringLiteral("请以'年-月-日'的格式输入正确的日期,年、月、日的数据不能超出范围!");
-        QTest::newRow("day: empty from") << 0 << "" << "2003-01-05" << day;
-        QTest::newRow("day: bad to") << 0 << "2003-01-05" << "2003-02-30" << day;
-        QTest::newRow("month: five digits")
-            << 1 << "20031" << "200301" << "请以'年月'的格式输入正确的月份,月份的数据不能超出范围!";
-        QTest::newRow("year: three digits") << 2 << "2003" << "203" << "请输入正确的年份,年份的数据不能超出范围!";
+        QTest::newRow("day: empty from") << 0 << ""
+                                         << "2003-01-05" << day;
+        QTest::newRow("day: bad to") << 0 << "2003-01-05"
+                                     << "2003-02-30" << day;
+        QTest::newRow("month: five digits") << 1 << "20031"
+                                            << "200301"
+                                            << "请以'年月'的格式输入正确的月份,月份的数据不能超出范围!";
+        QTest::newRow("year: three digits") << 2 << "2003"
+                                            << "203"
+                                            << "请输入正确的年份,年份的数据不能超出范围!";
     }
     void invalidBoxAtTheClickChangesNothing()
     {

@@ -3,6 +3,7 @@
 #include "ColumnValue.h"
 #include "Database.h"
 #include "DateText.h"
+#include "DbFailure.h"
 #include "FindCriteria.h"
 #include "SimpleSelect.h"
 #include "SqlDialect.h"
@@ -28,7 +29,14 @@ RecordSet::~RecordSet()
 
 bool RecordSet::fail(const QString& message) const
 {
-    m_error = message;
+    m_failure = DbFailure::other(message);
+    return false;
+}
+
+bool RecordSet::fail(const std::exception& e) const
+{
+    m_failure = DbFailure::from(e);
+    qCWarning(lcDb).noquote() << "record set on" << (m_table.isEmpty() ? m_source : m_table) << ":" << m_failure.detail;
     return false;
 }
 
@@ -124,7 +132,7 @@ bool RecordSet::loadKeyset(const QString& table, const QString& clauses)
     } catch (const std::exception& e) {
         m_columns.clear();
         m_keys.clear();
-        return fail(QString::fromUtf8(e.what()));
+        return fail(e);
     }
 }
 
@@ -156,7 +164,7 @@ bool RecordSet::loadStatic(const QString& sql)
         return true;
     } catch (const std::exception& e) {
         m_rows.clear();
-        return fail(QString::fromUtf8(e.what()));
+        return fail(e);
     }
 }
 
@@ -348,7 +356,7 @@ bool RecordSet::forEachRow(const std::function<bool(const QVector<QVariant>&)>& 
                 ++next;
             }
         } catch (const std::exception& e) {
-            m_error = QString::fromUtf8(e.what());
+            fail(e);
             return false;
         }
     }
@@ -393,7 +401,7 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
                 byId.insert(query.getColumn(0).getInt64(), row);
             }
         } catch (const std::exception& e) {
-            m_error = QString::fromUtf8(e.what());
+            fail(e);
         }
         QVector<Row> rows;
         rows.reserve(last - first);
@@ -425,8 +433,11 @@ bool RecordSet::setValue(int column, const QVariant& value)
     if (!m_keyset)
         return fail(QStringLiteral("the record set is read-only"));
     const auto converted = convertForField(value, m_columns[column].type);
-    if (!converted)
-        return fail(QStringLiteral("type mismatch: %1").arg(m_columns[column].name));
+    if (!converted) {
+        m_failure = {DbFailure::Kind::WrongType, m_columns[column].name,
+                     QStringLiteral("type mismatch: %1").arg(m_columns[column].name)};
+        return false;
+    }
     m_edits.insert(column, *converted);
     emit rowsChanged(m_pos, m_pos);
     return true;
@@ -509,7 +520,7 @@ bool RecordSet::update()
             change.exec();
         }
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        return fail(e);
     }
     m_edits.clear();
     m_pages.remove(m_pos / kPageSize);
@@ -570,7 +581,7 @@ bool RecordSet::deleteCurrent()
             remove.bind(1, static_cast<int64_t>(m_keys.at(index)));
             remove.exec();
         } catch (const std::exception& e) {
-            return fail(QString::fromUtf8(e.what()));
+            return fail(e);
         }
         emit rowsAboutToBeRemoved(index, index);
         m_keys.erase(index);
@@ -625,7 +636,7 @@ bool RecordSet::find(const QString& criteria, bool fromFirst)
         try {
             found = m_keys.findFrom(start, predicate, bound);
         } catch (const std::exception& e) {
-            m_error = QString::fromUtf8(e.what());
+            fail(e);
         }
     } else {
         const QRegularExpression like = likePattern(c->value);
@@ -680,7 +691,7 @@ bool RecordSet::adjustFieldFrom(int index, const QString& field, double delta)
         if (!tx.commit())
             return fail(QStringLiteral("commit failed"));
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        return fail(e);
     }
     invalidateCache();
     emit rowsChanged(index, last - 1);

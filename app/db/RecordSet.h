@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbFailure.h"
 #include "RowKeys.h"
 #include "Schema.h"
 
@@ -41,7 +42,10 @@ public:
     QString source() const { return m_source; }
     bool isUpdatable() const { return m_keyset; }
     QString tableName() const { return m_table; }
-    QString lastError() const { return m_error; }
+    // Why the last operation that failed did: its kind and field for the window, the engine's
+    // words (lastError) for the log.
+    const DbFailure& lastFailure() const { return m_failure; }
+    QString lastError() const { return m_failure.detail; }
     Database& database() const { return m_db; }
 
     int recordCount() const;
@@ -134,6 +138,7 @@ private:
     QVariant readStored(int index, int column) const;
     void invalidateCache();
     bool fail(const QString& message) const;
+    bool fail(const std::exception& e) const;
 
     Database& m_db;
     QString m_source;
@@ -147,7 +152,7 @@ private:
     bool m_onDeleted = false;     // the current row was just deleted
     bool m_newRow = false;        // a row begun by addNew and not yet stored sits after the stored rows
     QHash<int, QVariant> m_edits; // pending writes to the current row
-    mutable QString m_error;
+    mutable DbFailure m_failure;
 
     static constexpr int kPageSize = 128;
     static constexpr int kMaxPages = 48;

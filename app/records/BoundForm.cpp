@@ -130,7 +130,7 @@ bool BoundForm::store(bool keepEmptyNewRow)
     }
     if (rs->update())
         return true;
-    reportNotStored(rs->lastError());
+    reportNotStored(rs->lastFailure());
     return false;
 }
 
@@ -216,21 +216,16 @@ void BoundForm::reportRefused(const Bound& bound)
         box->setFocus();
 }
 
-void BoundForm::reportNotStored(const QString& error)
+void BoundForm::reportNotStored(const DbFailure& failure)
 {
-    // The file names the field it would not take ("UNIQUE constraint failed: T.Field"); the user
-    // is told which box that is, never the file's own words.
+    // A duplicate or a missing value names its field: the user is told which box that is.
+    const bool perBox = failure.kind == DbFailure::Kind::Duplicate || failure.kind == DbFailure::Kind::Required;
     for (const Bound& bound : std::as_const(m_bound)) {
-        const QString field = bound.binding->field();
-        const QRegularExpression named(QStringLiteral("[.\"]%1\\b").arg(QRegularExpression::escape(field)),
-                                       QRegularExpression::CaseInsensitiveOption);
-        if (!error.contains(named))
+        if (!perBox || bound.binding->field().compare(failure.column, Qt::CaseInsensitive) != 0)
             continue;
-        QString text;
-        if (error.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
-            text = tr("“%1”栏中的“%2”与别的记录重复,请改正.").arg(bound.name, bound.binding->text());
-        else
-            text = tr("“%1”栏不能为空,请输入.").arg(bound.name);
+        const QString text = failure.kind == DbFailure::Kind::Duplicate
+                                 ? tr("“%1”栏中的“%2”与别的记录重复,请改正.").arg(bound.name, bound.binding->text())
+                                 : tr("“%1”栏不能为空,请输入.").arg(bound.name);
         notice(text + kLineBreak + tr("本记录尚未保存."));
         if (QWidget* box = bound.binding->box())
             box->setFocus();

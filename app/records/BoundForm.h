@@ -10,6 +10,7 @@
 #include <optional>
 
 class DataControl;
+struct DbFailure;
 class FieldBinding;
 class QComboBox;
 class QLineEdit;
@@ -112,7 +113,7 @@ private:
     BoundForm& add(FieldBinding* binding, const QString& name);
     bool store(bool keepEmptyNewRow);
     void reportRefused(const Bound& bound);
-    void reportNotStored(const QString& error);
+    void reportNotStored(const DbFailure& failure);
 
     QPointer<DataControl> m_control;
     QHash<QString, QString> m_proposed; // field -> text Add put into the new row

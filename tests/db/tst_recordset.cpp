@@ -5,6 +5,7 @@
 #include "VbFormat.h"
 
 #include <QAbstractItemModelTester>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -369,12 +370,52 @@ private slots:
         rs.addNew();
         rs.setValue("URL", "http://a.cn");
         QVERIFY(!rs.update());
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::Duplicate);
+        QCOMPARE(rs.lastFailure().column, QStringLiteral("URL"));
         rs.cancelUpdate();
         rs.addNew();
         rs.setValue("Class", "新闻");
         QVERIFY(!rs.update()); // no URL
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::Required);
+        QCOMPARE(rs.lastFailure().column, QStringLiteral("URL"));
+        rs.setValue("URL", "  ");
+        QVERIFY(!rs.update()); // blanks only
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::Required);
+        QCOMPARE(rs.lastFailure().column, QStringLiteral("URL"));
         rs.cancelUpdate();
         QCOMPARE(m_db->scalar("SELECT count(*) FROM Fwebsite").toInt(), 1);
+    }
+
+    // A value that does not convert and a file that may not be written are told apart from the
+    // rest; the engine's words go to the quillbox.db log, which is silent until switched on.
+    void failuresHaveAKindAndGoToTheLog()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (QByteArray(context.category) == "quillbox.db")
+                    logged << text;
+            });
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        QVERIFY(!rs.setValue("Money", "abc"));
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::WrongType);
+        QCOMPARE(rs.lastFailure().column, QStringLiteral("Money"));
+
+        m_db->exec("PRAGMA query_only = 1");
+        QVERIFY(rs.setValue("Name", "赵六"));
+        QVERIFY(!rs.update());
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::ReadOnly);
+        QVERIFY(logged.isEmpty());
+        QLoggingCategory::setFilterRules(QStringLiteral("quillbox.db.warning=true"));
+        QVERIFY(!rs.update());
+        QLoggingCategory::setFilterRules(QString());
+        m_db->exec("PRAGMA query_only = 0");
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains("readonly"), qPrintable(logged.first()));
+        rs.cancelUpdate();
     }
 
     void deleteThenMoveGoesToTheFollowingRow()

@@ -53,6 +53,51 @@ QComboBox* inputAid(const char* name)
     return list;
 }
 
+// The friend's one-line boxes txtFields(index): the field each shows and Save writes, its caption
+// (its label, and its name in messages) and what it accepts. Box 2 is not among them: the sex is
+// the list cboSex.
+struct FriendBox {
+    int index;
+    const char* field;
+    const char* caption;
+    BoxRule rule = {};
+};
+
+const std::vector<FriendBox>& friendBoxes()
+{
+    const auto digits = [](int length) { return BoxRule().atMost(length).accepting(kDigitsOnly, true); };
+    const auto telephone = [](int length) { return BoxRule().atMost(length).accepting(KeyRules::Telephone, true); };
+    static const std::vector<FriendBox> boxes{
+        {0, "No", QT_TRANSLATE_NOOP("frmFriend", "编号：")},
+        {1, "Name", QT_TRANSLATE_NOOP("frmFriend", "姓名："), BoxRule().atMost(8)},
+        {3, "Birthday", QT_TRANSLATE_NOOP("frmFriend", "出生日期："),
+         BoxRule().shownAs(QStringLiteral("yyyy-MM-dd")).accepting(KeyRules::Date)},
+        {4, "Nation", QT_TRANSLATE_NOOP("frmFriend", "籍贯："), BoxRule().atMost(6)},
+        {5, "Unit", QT_TRANSLATE_NOOP("frmFriend", "单位："), BoxRule().atMost(48)},
+        {6, "HomeAddr", QT_TRANSLATE_NOOP("frmFriend", "住址："), BoxRule().atMost(48)},
+        {7, "PostCode", QT_TRANSLATE_NOOP("frmFriend", "邮编："), digits(6)},
+        {8, "HomeTele", QT_TRANSLATE_NOOP("frmFriend", "宅电："), telephone(16)},
+        {9, "Pager", QT_TRANSLATE_NOOP("frmFriend", "寻呼："), telephone(26)},
+        {10, "Mobile", QT_TRANSLATE_NOOP("frmFriend", "移动电话："), telephone(12)},
+        {11, "ID", QT_TRANSLATE_NOOP("frmFriend", "身份证号："), digits(18)},
+        {12, "Relation", QT_TRANSLATE_NOOP("frmFriend", "关系："), BoxRule().atMost(6)},
+        {13, "Other", QT_TRANSLATE_NOOP("frmFriend", "备注："), BoxRule().atMost(36)},
+        {14, "Email", QT_TRANSLATE_NOOP("frmFriend", "电子邮件地址："), BoxRule().atMost(32)},
+        {15, "Http", QT_TRANSLATE_NOOP("frmFriend", "QQ号："), BoxRule().atMost(36)},
+        {16, "Fax", QT_TRANSLATE_NOOP("frmFriend", "传真："), telephone(16)},
+        {17, "Title", QT_TRANSLATE_NOOP("frmFriend", "职业："), BoxRule().atMost(16)},
+        {18, "OfficeTele", QT_TRANSLATE_NOOP("frmFriend", "工作电话："), telephone(18)},
+        {19, "CompAddr", QT_TRANSLATE_NOOP("frmFriend", "单位地址："), BoxRule().atMost(48)},
+    };
+    return boxes;
+}
+
+const FriendBox& friendBox(int index)
+{
+    const auto& boxes = friendBoxes();
+    return *std::find_if(boxes.begin(), boxes.end(), [index](const FriendBox& box) { return box.index == index; });
+}
+
 QString vcardFilter()
 {
     return frmFriend::tr("名片文件 (*.vcf);;所有文件 (*)");
@@ -88,11 +133,9 @@ frmFriend::frmFriend(QWidget* parent) : QDialog(parent)
 
 void frmFriend::buildControls()
 {
-    for (int i = 0; i < 20; ++i) {
-        if (i == 2)
-            continue;
-        txtFields[i] = new QLineEdit;
-        txtFields[i]->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+    for (const FriendBox& box : friendBoxes()) {
+        txtFields[box.index] = new QLineEdit;
+        txtFields[box.index]->setObjectName(QStringLiteral("txtFields(%1)").arg(box.index));
     }
     txtSpellName = named(new QLineEdit, "txtSpellName");
     cboSex = named(new QComboBox, "cboSex");
@@ -130,26 +173,18 @@ void frmFriend::buildControls()
     birthday->addWidget(cboBirthCal);
     birthday->addWidget(lblLunar);
     birthday->addStretch(1);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(0)"), tr("编号："), txtFields[0]), 0, 0);
-    basic->addWidget(txtFields[0], 0, 1, Qt::AlignLeft);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(1)"), tr("姓名："), txtFields[1]), 0, 2);
-    basic->addWidget(txtFields[1], 0, 3);
+    place(basic, 0, 0, 0, 1, nullptr, Qt::AlignLeft);
+    place(basic, 1, 0, 2);
     basic->addWidget(buddyLabel(QStringLiteral("lblLabels(2)"), tr("性别："), cboSex), 0, 4);
     basic->addWidget(cboSex, 0, 5);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(3)"), tr("出生日期："), txtFields[3]), 1, 0);
-    basic->addLayout(birthday, 1, 1, 1, 3);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(4)"), tr("籍贯："), txtFields[4]), 1, 4);
-    basic->addLayout(nativePlace, 1, 5);
+    place(basic, 3, 1, 0, 3, birthday);
+    place(basic, 4, 1, 4, 1, nativePlace);
     basic->addWidget(buddyLabel(QStringLiteral("Label2"), tr("拼音名："), txtSpellName), 2, 0);
     basic->addWidget(txtSpellName, 2, 1, 1, 3);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(12)"), tr("关系："), txtFields[12]), 2, 4);
-    basic->addLayout(relation, 2, 5);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(11)"), tr("身份证号："), txtFields[11]), 3, 0);
-    basic->addWidget(txtFields[11], 3, 1, 1, 3);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(15)"), tr("QQ号："), txtFields[15]), 3, 4);
-    basic->addWidget(txtFields[15], 3, 5);
-    basic->addWidget(buddyLabel(QStringLiteral("lblLabels(13)"), tr("备注："), txtFields[13]), 4, 0);
-    basic->addWidget(txtFields[13], 4, 1, 1, 5);
+    place(basic, 12, 2, 4, 1, relation);
+    place(basic, 11, 3, 0, 3);
+    place(basic, 15, 3, 4);
+    place(basic, 13, 4, 0, 5);
     basic->setColumnStretch(3, 1);
     basic->setColumnStretch(5, 1);
 
@@ -158,34 +193,23 @@ void frmFriend::buildControls()
     auto* contact = new QGridLayout(Frame1);
     contact->addWidget(buddyLabel(QStringLiteral("Label3"), tr("通讯地址："), cboComAddr), 0, 0);
     contact->addWidget(cboComAddr, 0, 1);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(7)"), tr("邮编："), txtFields[7]), 0, 2);
-    contact->addWidget(txtFields[7], 0, 3);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(8)"), tr("宅电："), txtFields[8]), 1, 0);
-    contact->addWidget(txtFields[8], 1, 1);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(9)"), tr("寻呼："), txtFields[9]), 1, 2);
-    contact->addWidget(txtFields[9], 1, 3);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(10)"), tr("移动电话："), txtFields[10]), 2, 0);
-    contact->addWidget(txtFields[10], 2, 1);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(16)"), tr("传真："), txtFields[16]), 2, 2);
-    contact->addWidget(txtFields[16], 2, 3);
-    contact->addWidget(buddyLabel(QStringLiteral("lblLabels(14)"), tr("电子邮件地址："), txtFields[14]), 3, 0);
-    contact->addWidget(txtFields[14], 3, 1, 1, 3);
+    place(contact, 7, 0, 2);
+    place(contact, 8, 1, 0);
+    place(contact, 9, 1, 2);
+    place(contact, 10, 2, 0);
+    place(contact, 16, 2, 2);
+    place(contact, 14, 3, 0, 3);
     contact->setColumnStretch(1, 1);
     contact->setColumnStretch(3, 1);
 
     // Where the friend works.
     auto* Frame2 = named(new QGroupBox(tr("工作信息")), "Frame2");
     auto* work = new QGridLayout(Frame2);
-    work->addWidget(buddyLabel(QStringLiteral("lblLabels(5)"), tr("单位："), txtFields[5]), 0, 0);
-    work->addWidget(txtFields[5], 0, 1, 1, 3);
-    work->addWidget(buddyLabel(QStringLiteral("lblLabels(17)"), tr("职业："), txtFields[17]), 1, 0);
-    work->addWidget(txtFields[17], 1, 1);
-    work->addWidget(buddyLabel(QStringLiteral("lblLabels(18)"), tr("工作电话："), txtFields[18]), 1, 2);
-    work->addWidget(txtFields[18], 1, 3);
-    work->addWidget(buddyLabel(QStringLiteral("lblLabels(19)"), tr("单位地址："), txtFields[19]), 2, 0);
-    work->addWidget(txtFields[19], 2, 1, 1, 3);
-    work->addWidget(buddyLabel(QStringLiteral("lblLabels(6)"), tr("住址："), txtFields[6]), 3, 0);
-    work->addWidget(txtFields[6], 3, 1, 1, 3);
+    place(work, 5, 0, 0, 3);
+    place(work, 17, 1, 0);
+    place(work, 18, 1, 2);
+    place(work, 19, 2, 0, 3);
+    place(work, 6, 3, 0, 3);
     work->setColumnStretch(1, 1);
     work->setColumnStretch(3, 1);
 
@@ -257,32 +281,24 @@ void frmFriend::buildControls()
     resize(760, 440);
 }
 
+void frmFriend::place(QGridLayout* grid, int index, int row, int column, int span, QLayout* box,
+                      Qt::Alignment alignment)
+{
+    grid->addWidget(
+        buddyLabel(QStringLiteral("lblLabels(%1)").arg(index), tr(friendBox(index).caption), txtFields[index]), row,
+        column);
+    if (box)
+        grid->addLayout(box, row, column + 1, 1, span);
+    else
+        grid->addWidget(txtFields[index], row, column + 1, 1, span, alignment);
+}
+
 void frmFriend::bindBoxes()
 {
-    const BoxRule date = BoxRule().shownAs(QStringLiteral("yyyy-MM-dd")).accepting(KeyRules::Date);
-    const auto digits = [](int length) { return BoxRule().atMost(length).accepting(kDigitsOnly, true); };
-    const auto telephone = [](int length) { return BoxRule().atMost(length).accepting(KeyRules::Telephone, true); };
     m_form = new BoundForm(Adodc, this);
-    m_form->bind(QStringLiteral("No"), txtFields[0], tr("编号："))
-        .bind(QStringLiteral("Name"), txtFields[1], tr("姓名："), BoxRule().atMost(8))
-        .bind(QStringLiteral("Sex"), cboSex, tr("性别："))
-        .bind(QStringLiteral("Birthday"), txtFields[3], tr("出生日期："), date)
-        .bind(QStringLiteral("Nation"), txtFields[4], tr("籍贯："), BoxRule().atMost(6))
-        .bind(QStringLiteral("Unit"), txtFields[5], tr("单位："), BoxRule().atMost(48))
-        .bind(QStringLiteral("HomeAddr"), txtFields[6], tr("住址："), BoxRule().atMost(48))
-        .bind(QStringLiteral("PostCode"), txtFields[7], tr("邮编："), digits(6))
-        .bind(QStringLiteral("HomeTele"), txtFields[8], tr("宅电："), telephone(16))
-        .bind(QStringLiteral("Pager"), txtFields[9], tr("寻呼："), telephone(26))
-        .bind(QStringLiteral("Mobile"), txtFields[10], tr("移动电话："), telephone(12))
-        .bind(QStringLiteral("ID"), txtFields[11], tr("身份证号："), digits(18))
-        .bind(QStringLiteral("Relation"), txtFields[12], tr("关系："), BoxRule().atMost(6))
-        .bind(QStringLiteral("Other"), txtFields[13], tr("备注："), BoxRule().atMost(36))
-        .bind(QStringLiteral("Email"), txtFields[14], tr("电子邮件地址："), BoxRule().atMost(32))
-        .bind(QStringLiteral("Http"), txtFields[15], tr("QQ号："), BoxRule().atMost(36))
-        .bind(QStringLiteral("Fax"), txtFields[16], tr("传真："), telephone(16))
-        .bind(QStringLiteral("Title"), txtFields[17], tr("职业："), BoxRule().atMost(16))
-        .bind(QStringLiteral("OfficeTele"), txtFields[18], tr("工作电话："), telephone(18))
-        .bind(QStringLiteral("CompAddr"), txtFields[19], tr("单位地址："), BoxRule().atMost(48))
+    for (const FriendBox& box : friendBoxes())
+        m_form->bind(QString::fromLatin1(box.field), txtFields[box.index], tr(box.caption), box.rule);
+    m_form->bind(QStringLiteral("Sex"), cboSex, tr("性别："))
         .bind(QStringLiteral("ComAddr"), cboComAddr, tr("通讯地址："))
         .bind(QStringLiteral("QueCode"), txtSpellName, tr("拼音名："))
         .bind(QStringLiteral("BirthCal"), cboBirthCal, tr("生日历法："));

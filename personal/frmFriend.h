@@ -6,6 +6,8 @@
 class BoundForm;
 class DataControl;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +27,10 @@ public slots:
 private:
     void buildControls();
     void bindBoxes();
+    // Box txtFields(index) with its label at (row, column), the box (or a layout holding it) in
+    // the columns after.
+    void place(QGridLayout* grid, int index, int row, int column, int span = 1, QLayout* box = nullptr,
+               Qt::Alignment alignment = {});
 
     bool hasUnsavedEntry() const;
 

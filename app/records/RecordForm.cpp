@@ -40,19 +40,16 @@ RecordForm::RecordForm(DataControl* control, QObject* parent) : QObject(parent),
         return;
     // A row begun by Add is what Save writes into, even after a find has moved away from it.
     connect(control, &DataControl::moveComplete, this, [this] {
-        if (m_control->recordset()->isNewRow()) {
-            m_adding = true;
-            m_targetGone = false;
-        }
+        if (m_control->recordset()->isNewRow())
+            m_state.target = EntryState::Target::NewRow;
     });
     connect(control, &DataControl::rowDeleted, this, [this] {
-        if (m_editing || m_adding) {
-            m_targetGone = true;
-            m_adding = false;
+        if (m_state.editing || m_state.target == EntryState::Target::NewRow) {
+            m_state.target = EntryState::Target::Gone;
             // The entry's row is gone, so the entry ends here, through the window's own Save,
             // which stores nothing now and puts the buttons back: nothing typed afterwards can go
             // into the row that takes its place.
-            if (m_editing && m_save)
+            if (m_state.editing && m_save)
                 m_save();
         }
     });
@@ -195,11 +192,11 @@ bool RecordForm::writeBack()
     if (!m_control)
         return false;
     RecordSet* rs = m_control->recordset();
-    if (m_targetGone) {
-        m_targetGone = false;
+    if (m_state.target == EntryState::Target::Gone) {
+        m_state.target = EntryState::Target::Shown;
         return true;
     }
-    if (m_adding && !rs->isNewRow()) {
+    if (m_state.target == EntryState::Target::NewRow && !rs->isNewRow()) {
         if (!rs->addNew())
             return refuse(m_notSaved, nullptr);
         emit newRowBegun();
@@ -229,7 +226,7 @@ bool RecordForm::writeBack()
         discardWrites();
         return refuse(m_notSaved, nullptr);
     }
-    m_adding = false;
+    m_state.target = EntryState::Target::Shown;
     return true;
 }
 
@@ -244,7 +241,7 @@ RecordForm& RecordForm::guardClose(QWidget* window, std::function<void()> save)
 {
     m_save = save;
     m_guard = new CloseGuard(
-        window, [this] { return m_editing; }, std::move(save),
+        window, [this] { return m_state.editing; }, std::move(save),
         [this] {
             // Nothing of the entry is kept: a row begun by Add goes, and so do writes not stored.
             if (m_control) {
@@ -286,8 +283,9 @@ void RecordForm::ShowRecord()
 
 void RecordForm::EnableEdit()
 {
-    m_editing = true;
-    m_targetGone = false;
+    m_state.editing = true;
+    if (m_state.target == EntryState::Target::Gone)
+        m_state.target = EntryState::Target::Shown;
     for (const auto& w : m_editControls)
         if (w)
             w->setEnabled(true);
@@ -295,9 +293,7 @@ void RecordForm::EnableEdit()
 
 void RecordForm::DisableEdit()
 {
-    m_editing = false;
-    m_adding = false;
-    m_targetGone = false;
+    m_state = EntryState{};
     for (const auto& w : m_editControls)
         if (w)
             w->setEnabled(false);

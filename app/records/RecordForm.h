@@ -64,7 +64,7 @@ public:
     void EnableEdit();
     void DisableEdit();
     // Between EnableEdit and DisableEdit: an entry is being added or edited.
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_state.editing; }
 
     // Writes the declared boxes into the row being added or edited and stores it. A box whose
     // text its field refuses is named in one message and gets the focus, nothing is written, and
@@ -118,9 +118,17 @@ private:
     QString m_notSaved = kNotSavedText;
     QString m_oneFailure;
     QPointer<QWidget> m_oneFailureFocus;
-    bool m_editing = false;
-    bool m_adding = false;        // the row being edited is a row begun by Add
-    bool m_targetGone = false;    // the row being edited was deleted
+    // Where an entry stands: whether editing is on, and which row Save writes into.
+    struct EntryState {
+        enum class Target {
+            Shown,  // the row shown
+            NewRow, // the row begun by Add, even after a find has moved away from it
+            Gone,   // none: the row of the entry was deleted, Save stores nothing
+        };
+        bool editing = false;
+        Target target = Target::Shown;
+    };
+    EntryState m_state;
     std::function<void()> m_save; // the window's Save, declared with guardClose
     QPointer<CloseGuard> m_guard;
 };

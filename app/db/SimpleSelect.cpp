@@ -33,7 +33,8 @@ std::optional<SimpleSelect> parseSimpleSelect(const QString& sql)
     const QString clauses = match.captured(3);
     static const QRegularExpression notSimple(QStringLiteral(R"(\b(group|having|join|union|select|from)\b)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    if (notSimple.match(clauses).hasMatch())
+    // Words inside a value ("where Memo = 'group by x'") are not the statement's own.
+    if (notSimple.match(withoutLiterals(clauses)).hasMatch())
         return std::nullopt;
     SimpleSelect s{match.captured(2), {}, translateSql(clauses)};
     const QString list = match.captured(1).trimmed();

@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "LineBreaking.h"
 #include "PdfTextRepair.h"
 #include "PrivateFile.h"
 #include "VbFormat.h"
@@ -125,64 +126,11 @@ bool ReportDocument::fitsOneLine(const QString& text, const ItemStyle& style, in
     return sum <= width;
 }
 
-namespace {
-
-// Ideographs and kana: a line may break before or after any of them.
-bool breaksAround(QChar c)
-{
-    return c.unicode() >= 0x2E80 && !(c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E && c.isLetterOrNumber());
-}
-
-// Closing punctuation never starts a line.
-bool mayStartLine(QChar c)
-{
-    static const QString closing = QStringLiteral("，。、；：？！）》」』】,.;:?!)]}%");
-    return !closing.contains(c);
-}
-
-} // namespace
-
 QStringList ReportDocument::wrap(const QString& text, const ItemStyle& style, int width) const
 {
     // Lines are broken by adding up the advances of single characters: shaping every value of a
-    // long report would cost seconds, and CJK text has no kerning to lose. A line breaks after a
-    // blank or around an ideograph where it can, anywhere where it must.
-    QStringList lines;
-    const QStringList paragraphs = text.split(u'\n');
-    for (QString paragraph : paragraphs) {
-        paragraph.remove(u'\r');
-        if (width <= 0) {
-            lines << paragraph;
-            continue;
-        }
-        qsizetype start = 0;
-        while (true) {
-            qreal used = 0;
-            qsizetype end = start;
-            qsizetype lastBreak = -1; // a line may end before this index
-            while (end < paragraph.size()) {
-                const QChar c = paragraph.at(end);
-                const qreal a = advance(style, c);
-                if (used + a > width && end > start)
-                    break;
-                used += a;
-                ++end;
-                if (end < paragraph.size() && mayStartLine(paragraph.at(end)) &&
-                    (c.isSpace() || breaksAround(c) || breaksAround(paragraph.at(end))))
-                    lastBreak = end;
-            }
-            if (end < paragraph.size() && lastBreak > start)
-                end = lastBreak;
-            lines << paragraph.mid(start, end - start);
-            start = end;
-            // Blanks where a line broke are not carried to the next one.
-            while (start < paragraph.size() && paragraph.at(start).isSpace())
-                ++start;
-            if (start >= paragraph.size())
-                break;
-        }
-    }
-    return lines;
+    // long report would cost seconds, and CJK text has no kerning to lose.
+    return LineBreaking::wrap(text, width, [&](QChar c) { return advance(style, c); });
 }
 
 int ReportDocument::detailHeight(int row) const

@@ -1,4 +1,6 @@
+#include "FindCriteria.h"
 #include "RecordSet.h"
+#include "SimpleSelect.h"
 #include "SqlDialect.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
@@ -26,6 +28,97 @@ class TestDialect : public QObject {
     }
 
 private slots:
+    // Which statements are rows of one table that can be written back, and their parts.
+    void simpleSelect_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("parts"); // table|columns|clauses, or "-" when not simple
+        QTest::newRow("star") << "select * from Curency"
+                              << "Curency||";
+        QTest::newRow("brackets, where, order") << "Select * From [Friend] Where Sex = '男' Order By No"
+                                                << "Friend|| Where Sex = '男' Order By No";
+        QTest::newRow("column list") << "select No, [Name], f.Sex from Friend"
+                                     << "Friend|No,Name,Sex|";
+        QTest::newRow("semicolon") << "select * from Bill ;"
+                                   << "Bill||";
+        QTest::newRow("words in a value") << "select * from Bill where Memo = 'group by x'"
+                                          << "Bill|| where Memo = 'group by x'";
+        QTest::newRow("grouped") << "select Class, sum(Fee) from Curency group by Class"
+                                 << "-";
+        QTest::newRow("computed column") << "select Name || '!' from Friend"
+                                         << "-";
+        QTest::newRow("join") << "select * from Friend join Bill"
+                              << "-";
+        QTest::newRow("sub-select") << "select * from Bill where No in (select No from Friend)"
+                                    << "-";
+        QTest::newRow("not a select") << "delete from Bill"
+                                      << "-";
+    }
+    void simpleSelect()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, parts);
+        const auto simple = parseSimpleSelect(sql);
+        const QString got = simple ? QStringList{simple->table, simple->columns.join(u','), simple->clauses}.join(u'|')
+                                   : QStringLiteral("-");
+        QCOMPARE(got, parts);
+    }
+
+    void withoutLiterals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("blanked");
+        QTest::newRow("none") << "a = 1 order by b"
+                              << "a = 1 order by b";
+        QTest::newRow("single quotes") << "a = 'x order by y'"
+                                       << "a = '            '";
+        QTest::newRow("double quotes") << "\"order by\" = 1"
+                                       << "\"        \" = 1";
+        QTest::newRow("doubled quote inside") << "a = 'O''Brien' order by b"
+                                              << "a = ' ''     ' order by b";
+        QTest::newRow("unclosed") << "a = 'abc"
+                                  << "a = '   ";
+    }
+    void withoutLiterals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, blanked);
+        QCOMPARE(::withoutLiterals(sql), blanked);
+    }
+
+    void findCriteria_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("parsed"); // field|op|value|date, or "-"
+        QTest::newRow("date") << "Date=#2003-01-05#"
+                              << "Date|=|2003-01-05|1";
+        QTest::newRow("quoted") << "Year='2003'"
+                                << "Year|=|2003|0";
+        QTest::newRow("doubled quote") << "Name = 'O''Brien'"
+                                       << "Name|=|O'Brien|0";
+        QTest::newRow("like") << "Name like '%王%'"
+                              << "Name|like|%王%|0";
+        QTest::newRow("LIKE upper case") << "[Name] LIKE \"王*\""
+                                         << "Name|like|王*|0";
+        QTest::newRow("two-character operator") << "Fee >= 12.5"
+                                                << "Fee|>=|12.5|0";
+        QTest::newRow("not equal") << "No<>3"
+                                   << "No|<>|3|0";
+        QTest::newRow("no operator") << "Name"
+                                     << "-";
+        QTest::newRow("empty") << ""
+                               << "-";
+    }
+    void findCriteria()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, parsed);
+        const auto c = parseCriteria(text);
+        const QString got = c ? QStringList{c->field, c->op, c->value, QString::number(c->dateDelimited)}.join(u'|')
+                              : QStringLiteral("-");
+        QCOMPARE(got, parsed);
+    }
+
     void initTestCase()
     {
         m_db = std::make_unique<TempDatabase>();

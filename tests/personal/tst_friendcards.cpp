@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "TextCheck.h"
 #include "VCard.h"
+#include "VCardLine.h"
 
 #include <QFile>
 #include <QTest>
@@ -50,6 +51,57 @@ class TestFriendCards : public QObject {
     Q_OBJECT
 
 private slots:
+    void logicalLines_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::newRow("CRLF") << QByteArray("BEGIN:VCARD\r\nFN:a\r\n") << QByteArrayList{"BEGIN:VCARD", "FN:a", ""};
+        QTest::newRow("folded with a blank")
+            << QByteArray("NOTE:one\n two\n\tthree") << QByteArrayList{"NOTE:onetwothree"};
+        QTest::newRow("quoted-printable soft break")
+            << QByteArray("FN;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=\n=E4=B8=80\nTEL:1")
+            << QByteArrayList{"FN;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=E4=B8=80", "TEL:1"};
+        QTest::newRow("a plain = at the end") << QByteArray("NOTE:a=\nTEL:1") << QByteArrayList{"NOTE:a=", "TEL:1"};
+    }
+    void logicalLines()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArrayList, lines);
+        QCOMPARE(VCardLine::logicalLines(data), lines);
+    }
+
+    void parseLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("parsed"); // name|sorted types|value|lossy, or "-"
+        QTest::newRow("plain") << QByteArray("FN:王一") << "FN||王一|0";
+        QTest::newRow("group and types") << QByteArray("item1.TEL;TYPE=CELL,VOICE;PREF=1:138")
+                                         << "TEL|CELL,PREF,VOICE|138|0";
+        QTest::newRow("vCard 2.1 bare types") << QByteArray("TEL;HOME;QUOTED-PRINTABLE:=31=32") << "TEL|HOME|12|0";
+        QTest::newRow("character set") << QByteArray("FN;CHARSET=GBK:\xcd\xf5\xd2\xbb") << "FN||王一|0";
+        QTest::newRow("base64") << QByteArray("NOTE;ENCODING=b:5L2g5aW9") << "NOTE||你好|0";
+        QTest::newRow("colon in a quoted parameter") << QByteArray("ADR;LABEL=\"a:b\":;;街") << "ADR||;;街|0";
+        QTest::newRow("control character left out") << QByteArray("FN:a\x01"
+                                                                  "b")
+                                                    << "FN||ab|1";
+        QTest::newRow("no colon") << QByteArray("FN王一") << "-";
+        QTest::newRow("no name") << QByteArray(":x") << "-";
+        QTest::newRow("unknown character set") << QByteArray("FN;CHARSET=NOPE:x") << "-";
+    }
+    void parseLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, parsed);
+        const auto p = VCardLine::parseLine(line);
+        QString got = QStringLiteral("-");
+        if (p) {
+            QStringList types(p->types.begin(), p->types.end());
+            types.sort();
+            got = QStringList{p->name, types.join(u','), p->value, QString::number(p->lossy)}.join(u'|');
+        }
+        QCOMPARE(got, parsed);
+    }
+
     void pinyinOfNames_data()
     {
         QTest::addColumn<QString>("name");

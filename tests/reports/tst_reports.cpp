@@ -1,3 +1,4 @@
+#include "LineBreaking.h"
 #include "ReportDocument.h"
 #include "ReportPlaceholders.h"
 #include "ReportWindow.h"
@@ -90,6 +91,8 @@ QString pdfText(const QString& path)
 class TestReports : public QObject {
     Q_OBJECT
 private slots:
+    void lineBreaking_data();
+    void lineBreaking();
     void placeholders_data();
     void placeholders();
     void pagination_data();
@@ -111,6 +114,32 @@ private slots:
     void printsThroughThePrinterSeam();
     void printWithoutPrinterSaysSo();
 };
+
+// Lines of a width counted in half-width cells: Latin letters and blanks take one, Chinese two.
+void TestReports::lineBreaking_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("after a blank, which stays") << "abc def" << 5 << QStringList{"abc ", "def"};
+    QTest::newRow("blanks at the break dropped") << "ab   cd" << 3 << QStringList{"ab ", "cd"};
+    QTest::newRow("between ideographs") << "中文测试" << 4 << QStringList{"中文", "测试"};
+    QTest::newRow("closing punctuation stays behind") << "你好，世界" << 4 << QStringList{"你", "好，", "世界"};
+    QTest::newRow("between Latin and Chinese") << "ab中文" << 3 << QStringList{"ab", "中", "文"};
+    QTest::newRow("a word longer than the line") << "abcdefgh" << 3 << QStringList{"abc", "def", "gh"};
+    QTest::newRow("line feeds") << "a\r\nb" << 10 << QStringList{"a", "b"};
+    QTest::newRow("no width") << "中文测试" << 0 << QStringList{"中文测试"};
+    QTest::newRow("full-width letters are words") << "ＡＢ" << 2 << QStringList{"Ａ", "Ｂ"};
+}
+
+void TestReports::lineBreaking()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QStringList, lines);
+    const auto cells = [](QChar c) { return c.unicode() >= 0x2E80 ? 2.0 : 1.0; };
+    QCOMPARE(LineBreaking::wrap(text, width, cells), lines);
+}
 
 void TestReports::placeholders_data()
 {

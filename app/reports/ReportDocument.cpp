@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "LineBreaking.h"
+#include "Messages.h"
 #include "PdfTextRepair.h"
 #include "PrivateFile.h"
 #include "VbFormat.h"
@@ -364,7 +365,7 @@ bool ReportDocument::exportPdf(const QString& path) const
         QPdfWriter writer(&file);
         writer.setPageLayout(m_page);
         writer.setTitle(m_layout.title());
-        writer.setCreator(QStringLiteral("云笺百事"));
+        writer.setCreator(kAppTitle);
         if (!render(writer)) {
             file.cancelWriting();
             return false;

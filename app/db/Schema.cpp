@@ -55,7 +55,8 @@ QString createTableSql(const TableDef& table)
         .arg(quoted(QString::fromUtf8(table.name)), columns.join(QStringLiteral(", ")));
 }
 
-// Lookups by day, month and year that the ledger query and the settlements make.
+// Lookups by day, month and year that the ledger query and the settlements make, and others the
+// windows make on large tables.
 const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS CurencyDate ON Curency (\"Date\")",
     "CREATE INDEX IF NOT EXISTS CurencyOddDate ON Curency (\"Date\") WHERE "
@@ -65,6 +66,8 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS YearFeeYear ON YearFee (\"Year\")",
     "CREATE UNIQUE INDEX IF NOT EXISTS ImportedBillKey ON ImportedBill (Source, TxId)",
     "CREATE INDEX IF NOT EXISTS ImportedBillDate ON ImportedBill (\"Date\")",
+    // The stops window shows the stops of one service.
+    "CREATE INDEX IF NOT EXISTS TrainPastService ON TrainPast (TrSeq)",
 };
 
 // The rules a new file starts with: common merchants and words of the ledger's class words.
@@ -395,7 +398,7 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
         createSearchRecord(db);
         askForSearchBuild(db);
     }
-    // Version 4: the row counts.
+    // Version 4: the row counts (and the index of stops by service, made above).
     if (fromVersion < 4)
         createRowCounts(db);
     // Totals summed from amounts or days read otherwise before are recomputed before they show.

@@ -170,11 +170,13 @@ private slots:
         QCOMPARE(counted(), 4);
         // A file of the version before counts gets them.
         m_db->exec("DROP TABLE RowCount");
+        m_db->exec("DROP INDEX TrainPastService");
         m_db->exec("PRAGMA user_version = 3");
         m_db->reopen();
         QCOMPARE(m_db->scalar("PRAGMA user_version").toInt(), kSchemaVersion);
         QCOMPARE(counted(), 4);
         QCOMPARE(m_db->scalar("SELECT count(*) FROM RowCount").toInt(), int(searchTables().size()));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'TrainPastService'").toInt(), 1);
         RecordSet rs(m_db->db());
         QVERIFY(rs.open("Bill"));
         QCOMPARE(rs.recordCount(), 4);

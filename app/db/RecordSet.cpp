@@ -215,6 +215,9 @@ bool RecordSet::setPosition(int pos)
 {
     m_onDeleted = false;
     m_pos = std::clamp(pos, -1, recordCount());
+    // The row that became current is the row update() and deleteCurrent() write, even when rows
+    // before it go from the file meanwhile and the positions move.
+    m_currentId = m_keyset && hasCurrent() ? m_keys.at(m_pos) : -1;
     return hasCurrent();
 }
 
@@ -506,7 +509,8 @@ bool RecordSet::update()
             SQLite::Statement insert(db, sql.toStdString());
             bindValues(insert, values);
             insert.exec();
-            m_keys.append(db.getLastInsertRowid());
+            m_currentId = db.getLastInsertRowid();
+            m_keys.append(m_currentId);
             m_newRow = false;
         } else {
             QStringList sets;
@@ -515,9 +519,12 @@ bool RecordSet::update()
             SQLite::Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
                                              .arg(quotedName(m_table), sets.join(u','))
                                              .toStdString());
-            values << QVariant::fromValue<qlonglong>(m_keys.at(m_pos));
+            values << QVariant::fromValue<qlonglong>(m_currentId);
             bindValues(change, values);
-            change.exec();
+            // A row that went from the file (or whose id could not be read) took nothing: that
+            // is no save.
+            if (change.exec() != 1)
+                return fail(QStringLiteral("the row is no longer in %1").arg(m_table));
         }
     } catch (const std::exception& e) {
         return fail(e);
@@ -573,12 +580,14 @@ bool RecordSet::deleteCurrent()
         m_edits.clear();
         m_newRow = false;
     } else {
+        if (m_currentId < 0)
+            return fail(QStringLiteral("the row's id could not be read"));
         m_edits.clear();
         try {
             SQLite::Statement remove(
                 m_db.connection(),
                 QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedName(m_table)).toStdString());
-            remove.bind(1, static_cast<int64_t>(m_keys.at(index)));
+            remove.bind(1, static_cast<int64_t>(m_currentId));
             remove.exec();
         } catch (const std::exception& e) {
             return fail(e);

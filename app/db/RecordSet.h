@@ -149,6 +149,7 @@ private:
     RowKeys m_keys;               // keyset sets
     std::vector<Row> m_rows;      // read-only sets
     int m_pos = -1;               // 0-based; -1 before the first row, count past the last
+    qint64 m_currentId = -1;      // keyset sets: the row id of the current row
     bool m_onDeleted = false;     // the current row was just deleted
     bool m_newRow = false;        // a row begun by addNew and not yet stored sits after the stored rows
     QHash<int, QVariant> m_edits; // pending writes to the current row

@@ -420,6 +420,19 @@ private slots:
         rs.cancelUpdate();
     }
 
+    // A write into a row that went from the file behind the set's back stores nothing, and says so.
+    void writeIntoARowGoneFromTheFileFails()
+    {
+        RecordSet rs(m_db->db());
+        rs.open("Bill");
+        m_db->exec("DELETE FROM Bill WHERE No = 1");
+        QVERIFY(rs.setValue("Name", QStringLiteral("改过")));
+        QVERIFY(!rs.update());
+        QCOMPARE(rs.lastFailure().kind, DbFailure::Kind::Other);
+        QVERIFY(rs.hasPendingChange());
+        rs.cancelUpdate();
+    }
+
     void deleteThenMoveGoesToTheFollowingRow()
     {
         RecordSet rs(m_db->db());

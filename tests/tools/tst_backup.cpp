@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -362,12 +364,17 @@ private slots:
         const QString source = home.filePath("Quillbox.mdb");
         QCOMPARE(db().backupTo(source), Database::CopyError::None);
         const QString target = medium(sealed ? "usb1/Quillbox.qbk" : "usb1/Quillbox.mdb");
+        QElapsedTimer copying;
+        copying.start();
         QCOMPARE(sealed ? db().sealedBackupTo(target, "pass") : db().backupTo(target), Database::CopyError::None);
+        // Kills reach past a few whole copies however fast this build copies (the sanitizer
+        // build copies several times slower).
+        const int oneCopy = int(copying.elapsed());
         const QString watched = restore ? source : target;
         qsizetype files = 0;
         // A sealed backup first derives its key (a fraction of a second): fewer, longer rounds.
         const int rounds = sealed ? 10 : 24;
-        const int longest = sealed ? 900 : 60;
+        const int longest = std::max(sealed ? 900 : 60, 4 * oneCopy);
         for (int round = 0; round < rounds; ++round) {
             killDuring(QRandomGenerator::global()->bounded(2, longest), [&] {
                 auto copy = Database::open(source);

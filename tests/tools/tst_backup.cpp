@@ -364,11 +364,16 @@ private slots:
         const QString source = home.filePath("Quillbox.mdb");
         QCOMPARE(db().backupTo(source), Database::CopyError::None);
         const QString target = medium(sealed ? "usb1/Quillbox.qbk" : "usb1/Quillbox.mdb");
+        // Kills reach past a few whole copies however fast this build opens and copies (the
+        // sanitizer build is several times slower, a busy machine slower still): one round's
+        // opening and first copy are timed here as the child will do them.
         QElapsedTimer copying;
         copying.start();
-        QCOMPARE(sealed ? db().sealedBackupTo(target, "pass") : db().backupTo(target), Database::CopyError::None);
-        // Kills reach past a few whole copies however fast this build copies (the sanitizer
-        // build copies several times slower).
+        {
+            auto copy = Database::open(source);
+            QVERIFY(copy);
+            QCOMPARE(sealed ? copy->sealedBackupTo(target, "pass") : copy->backupTo(target), Database::CopyError::None);
+        }
         const int oneCopy = int(copying.elapsed());
         const QString watched = restore ? source : target;
         qsizetype files = 0;

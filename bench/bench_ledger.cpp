@@ -1,8 +1,8 @@
 // Figures for a ledger of a million rows: opening a data control and grid on it, scrolling to
-// the end, and the daily ledger window's open, Add + Save and a delete near the top (which
-// renumbers almost every row), the delete also as a ratio to one bare UPDATE of the same rows in
-// the same run, and the private memory the window adds over the same window on an empty file.
-// Prints times and memory; asserts nothing.
+// the end, and the daily ledger window's open, Add + Save and three deletes near the top (each
+// renumbers almost every row), the best of them also as a ratio to the best of three bare
+// UPDATEs of the same rows in the same run, and the private memory the window adds over the same
+// window on an empty file. Prints times and memory; asserts nothing.
 //
 //   build/bench_ledger [rows]        (default 1000000)
 
@@ -119,29 +119,41 @@ int main(int argc, char* argv[])
         settle();
         report("ledger window: Add + Save", watch.restart());
         auto* control = window->findChild<DataControl*>(QStringLiteral("Adodc"));
-        control->recordset()->move(1);
-        settle();
-        const qint64 firstBehind =
-            db.scalar(QStringLiteral("SELECT min(rowid) FROM Curency WHERE No > 2"), {}, false).toLongLong();
-        watch.start();
-        window->findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
-        settle();
-        const Timing deleted = watch.elapsed();
-        report("ledger window: delete row 2 (renumbers all)", deleted);
-        const QVariant last = db.scalar(QStringLiteral("SELECT max(No) FROM Curency"), {}, false);
-        const int behind =
-            db.scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE rowid >= ?"), {firstBehind}, false).toInt();
-        std::printf("after the delete: %d rows, numbered up to %s\n",
+        // Three rounds, each deleting the second row and then running the bare statement on the
+        // same rows (their numbering put back afterwards): the best of each side is compared, as
+        // one run of either varies by a tenth on a busy machine.
+        Timing deleted{1e300, 1e300};
+        Timing bare{1e300, 1e300};
+        int behind = 0;
+        for (int round = 0; round < 3; ++round) {
+            control->recordset()->move(1);
+            settle();
+            const qint64 firstBehind =
+                db.scalar(QStringLiteral("SELECT min(rowid) FROM Curency WHERE No > 2"), {}, false).toLongLong();
+            watch.start();
+            window->findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+            settle();
+            const Timing one = watch.elapsed();
+            report("ledger window: delete row 2 (renumbers all)", one);
+            behind = db.scalar(QStringLiteral("SELECT count(*) FROM Curency WHERE rowid >= ?"), {firstBehind}, false)
+                         .toInt();
+            // What the file itself does for the same rows: one bare statement, committed on its own.
+            watch.start();
+            db.execute(QStringLiteral("UPDATE Curency SET No = No - 1 WHERE rowid >= ?"), {firstBehind}, nullptr,
+                       false);
+            const Timing plain = watch.elapsed();
+            report("bare UPDATE ... SET No = No - 1, same rows", plain);
+            db.execute(QStringLiteral("UPDATE Curency SET No = No + 1 WHERE rowid >= ?"), {firstBehind}, nullptr,
+                       false);
+            deleted = {std::min(deleted.wall, one.wall), std::min(deleted.cpu, one.cpu)};
+            bare = {std::min(bare.wall, plain.wall), std::min(bare.cpu, plain.cpu)};
+        }
+        std::printf("after the deletes: %d rows, numbered up to %s\n",
                     db.scalar(QStringLiteral("SELECT count(*) FROM Curency"), {}, false).toInt(),
-                    qPrintable(last.toString()));
-        // What the file itself does for the same rows: one bare statement, committed on its own.
-        watch.start();
-        db.execute(QStringLiteral("UPDATE Curency SET No = No - 1 WHERE rowid >= ?"), {firstBehind}, nullptr, false);
-        const Timing bare = watch.elapsed();
-        report("bare UPDATE ... SET No = No - 1, same rows", bare);
-        std::printf("guarded delete: %.2fx the bare UPDATE of the %d rows behind it (processor time: %.2fx)\n",
+                    qPrintable(db.scalar(QStringLiteral("SELECT max(No) FROM Curency"), {}, false).toString()));
+        std::printf("guarded delete: %.2fx the bare UPDATE of the %d rows behind it, best of three "
+                    "(processor time: %.2fx)\n",
                     deleted.wall / std::max(bare.wall, 0.001), behind, deleted.cpu / std::max(bare.cpu, 0.001));
-        db.execute(QStringLiteral("UPDATE Curency SET No = No + 1 WHERE rowid >= ?"), {firstBehind}, nullptr, false);
         delete window;
     }
     return 0;

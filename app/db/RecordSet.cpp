@@ -382,8 +382,8 @@ QVariant RecordSet::readStored(int index, int column) const
 const RecordSet::Row* RecordSet::fetchRow(int index) const
 {
     const int page = index / kPageSize;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
+    const QVector<Row>* rows = m_pages.find(page);
+    if (!rows) {
         const int first = page * kPageSize;
         const int last = std::min(storedCount(), first + kPageSize);
         QStringList ids;
@@ -406,25 +406,19 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
         } catch (const std::exception& e) {
             fail(e);
         }
-        QVector<Row> rows;
-        rows.reserve(last - first);
+        QVector<Row> read;
+        read.reserve(last - first);
         for (int i = first; i < last; ++i)
-            rows.append(byId.value(m_keys.at(i), Row(m_columns.size())));
-        if (m_pages.size() >= kMaxPages && !m_pageOrder.isEmpty())
-            m_pages.remove(m_pageOrder.takeFirst());
-        it = m_pages.insert(page, rows);
-    } else {
-        m_pageOrder.removeOne(page);
+            read.append(byId.value(m_keys.at(i), Row(m_columns.size())));
+        rows = &m_pages.insert(page, std::move(read));
     }
-    m_pageOrder.append(page);
     const int offset = index - page * kPageSize;
-    return offset < it->size() ? &(*it)[offset] : nullptr;
+    return offset < rows->size() ? &(*rows)[offset] : nullptr;
 }
 
 void RecordSet::invalidateCache()
 {
     m_pages.clear();
-    m_pageOrder.clear();
 }
 
 bool RecordSet::setValue(int column, const QVariant& value)
@@ -531,7 +525,6 @@ bool RecordSet::update()
     }
     m_edits.clear();
     m_pages.remove(m_pos / kPageSize);
-    m_pageOrder.removeOne(m_pos / kPageSize);
     emit rowsChanged(m_pos, m_pos);
     return true;
 }

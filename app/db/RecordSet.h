@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DbFailure.h"
+#include "PageCache.h"
 #include "RowKeys.h"
 #include "Schema.h"
 
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -156,7 +156,5 @@ private:
     mutable DbFailure m_failure;
 
     static constexpr int kPageSize = 128;
-    static constexpr int kMaxPages = 48;
-    mutable QHash<int, QVector<Row>> m_pages;
-    mutable QList<int> m_pageOrder; // least recently used first
+    mutable PageCache<QVector<Row>> m_pages{48};
 };

@@ -22,7 +22,6 @@ void RowKeys::clear()
     m_appended.clear();
     m_known.clear();
     m_pages.clear();
-    m_pageOrder.clear();
 }
 
 void RowKeys::open(const QString& table, const QString& clauses)
@@ -100,12 +99,8 @@ qint64 RowKeys::at(int index) const
 
 const std::vector<qint64>& RowKeys::page(int number) const
 {
-    auto it = m_pages.find(number);
-    if (it != m_pages.end()) {
-        m_pageOrder.removeOne(number);
-        m_pageOrder.append(number);
-        return *it;
-    }
+    if (const std::vector<qint64>* held = m_pages.find(number))
+        return *held;
     const int first = number * kPage;
     std::vector<qint64> ids;
     try {
@@ -119,10 +114,7 @@ const std::vector<qint64>& RowKeys::page(int number) const
         m_known[first] = ids.front();
         m_known[first + int(ids.size()) - 1] = ids.back();
     }
-    if (m_pages.size() >= kMaxPages && !m_pageOrder.isEmpty())
-        m_pages.remove(m_pageOrder.takeFirst());
-    m_pageOrder.append(number);
-    return *m_pages.insert(number, std::move(ids));
+    return m_pages.insert(number, std::move(ids));
 }
 
 // The ids at indexes first … first+count-1, counted from the nearest known id below or above
@@ -179,7 +171,7 @@ int RowKeys::indexOf(qint64 rowid) const
         return m_stored + int(found - m_appended.cbegin());
     if (rowid > m_ceiling)
         return -1;
-    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+    for (auto it = m_pages.pages().cbegin(); it != m_pages.pages().cend(); ++it) {
         const auto found = std::find(it->cbegin(), it->cend(), rowid);
         if (found != it->cend())
             return it.key() * kPage + int(found - it->cbegin());
@@ -241,7 +233,6 @@ void RowKeys::erase(int index)
     m_known.swap(known);
     --m_stored;
     m_pages.clear();
-    m_pageOrder.clear();
 }
 
 bool RowKeys::ascendingFrom(int index) const

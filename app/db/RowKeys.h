@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
+#include "PageCache.h"
+
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -60,7 +60,5 @@ private:
     // Ids known at indexes (the first and last of every page read), from which pages are found.
     mutable std::map<int, qint64> m_known;
     static constexpr int kPage = 512;
-    static constexpr int kMaxPages = 16;
-    mutable QHash<int, std::vector<qint64>> m_pages;
-    mutable QList<int> m_pageOrder; // least recently used first
+    mutable PageCache<std::vector<qint64>> m_pages{16};
 };

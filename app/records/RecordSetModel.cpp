@@ -16,8 +16,7 @@ void RecordSetModel::setRecordSet(RecordSet* recordset)
     if (recordset) {
         connect(recordset, &RecordSet::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(recordset, &RecordSet::modelReset, this, [this] {
-            rebuildFieldMap();
-            m_shown = std::min(m_recordset->recordCount(), kRowsAtOnce);
+            holdFirstRows();
             endResetModel();
         });
         // Rows beyond those held change nothing the views see.
@@ -51,9 +50,14 @@ void RecordSetModel::setRecordSet(RecordSet* recordset)
                 emit dataChanged(index(first, 0), index(last, columnCount() - 1));
         });
     }
-    m_shown = recordset ? std::min(recordset->recordCount(), kRowsAtOnce) : 0;
-    rebuildFieldMap();
+    holdFirstRows();
     endResetModel();
+}
+
+void RecordSetModel::holdFirstRows()
+{
+    rebuildFieldMap();
+    m_shown = m_recordset ? std::min(m_recordset->recordCount(), kRowsAtOnce) : 0;
 }
 
 void RecordSetModel::setColumns(const QVector<ColumnDef>& columns)

@@ -45,6 +45,8 @@ public:
 private:
     int fieldOf(int column) const;
     void rebuildFieldMap();
+    // After the set opened again: the fields found anew, the first rows held.
+    void holdFirstRows();
 
     QPointer<RecordSet> m_recordset;
     QVector<ColumnDef> m_columns;

@@ -1,6 +1,7 @@
 // Figures for the copying windows (web sites, telephone numbers, organisations, possessions,
-// other information) over large tables: opening the window, Add + Save, and a delete of row 2
-// (which renumbers every row behind it). Prints times and peak memory; asserts nothing.
+// other information) over large tables: opening the window (best of five, also as a ratio to its
+// time at 10,000 rows), Add + Save, and a delete of row 2 (which renumbers every row behind it).
+// Prints times and peak memory; asserts nothing.
 //
 //   build/bench_records [rows]        (default 100000)
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -64,16 +66,38 @@ int main(int argc, char* argv[])
     };
 
     std::printf("rows per table: %d\n", rows);
+    // A first window opened and closed, so that what any first window costs (fonts, styles) is
+    // not counted in the first table's figures.
+    delete tables[0].make();
+    settle();
+    constexpr int kBaseRows = 10000;
     Stopwatch watch;
     for (const Table& table : tables) {
+        const auto openOnce = [&] {
+            Stopwatch clock;
+            CopyingWindow* window = table.make();
+            window->show();
+            settle();
+            const Timing opened = clock.elapsed();
+            delete window;
+            settle();
+            return opened;
+        };
+        // The window at 10,000 rows, the size the time at full size is compared with.
+        fillRows(db, QString::fromLatin1(table.name), std::min(rows, kBaseRows), table.columns, table.values);
+        const Timing base = bestOfFive(openOnce);
         watch.start();
-        fillRows(db, QString::fromLatin1(table.name), rows, table.columns, table.values);
+        fillRows(db, QString::fromLatin1(table.name), rows - std::min(rows, kBaseRows), table.columns, table.values,
+                 kBaseRows + 1);
         report(QStringLiteral("%1: generate").arg(table.name), watch.restart());
+        const Timing full = bestOfFive(openOnce);
+        std::printf("%s: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", table.window, full.wall,
+                    full.wall / std::max(base.wall, 0.001));
 
         CopyingWindow* window = table.make();
         window->show();
         settle();
-        report(QStringLiteral("%1: open").arg(table.window), watch.restart());
+        watch.start();
 
         window->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
         auto* key = window->findChild<QWidget*>(QStringLiteral("txtFields(%1)").arg(table.keyBox));

@@ -60,6 +60,17 @@ QList<int> intArgs(int argc, char* argv[], const QList<int>& fallback)
     return numbers.isEmpty() ? fallback : numbers;
 }
 
+Timing bestOfFive(const std::function<Timing()>& run)
+{
+    Timing best = run();
+    for (int i = 1; i < 5; ++i) {
+        const Timing t = run();
+        if (t.wall < best.wall)
+            best = t;
+    }
+    return best;
+}
+
 void report(const QString& what, const Timing& t, const QString& note)
 {
     std::printf("%-46s %9.1f ms wall %9.1f ms cpu   peak %7.1f MB%s%s\n", qPrintable(what), t.wall, t.cpu, peakMb(),

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Database;
 struct Timing;
@@ -20,6 +21,9 @@ void preferOffscreen();
 int intArg(int argc, char* argv[], int index, int fallback);
 // The whole numbers after the program's name, or `fallback` when there are none.
 QList<int> intArgs(int argc, char* argv[], const QList<int>& fallback);
+
+// The run of five with the least clock time; `run` measures one and puts back what it changed.
+Timing bestOfFive(const std::function<Timing()>& run);
 
 // One aligned line: what was done, clock and processor time, peak memory, and a note.
 void report(const QString& what, const Timing& t, const QString& note = {});

@@ -55,15 +55,12 @@ int main(int argc, char* argv[])
 
     // The window at 10,000 rows, the size the time at full size is compared with.
     const auto bestOpen = [&] {
-        Timing best;
-        for (int i = 0; i < 5; ++i) {
+        return bestOfFive([&] {
             const auto [window, opened, mb] = openWindow();
             delete window;
             settle();
-            if (i == 0 || opened.wall < best.wall)
-                best = opened;
-        }
-        return best;
+            return opened;
+        });
     };
     constexpr int kBaseRows = 10000;
     fillLedger(db, std::min(rows, kBaseRows));
@@ -107,8 +104,7 @@ int main(int argc, char* argv[])
     {
         const auto [window, opened, fullMb] = openWindow();
         const Timing fullOpen = bestOpen();
-        std::printf("ledger window: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", fullOpen.wall,
-                    fullOpen.wall / std::max(baseOpen.wall, 0.001));
+        reportOpen(QStringLiteral("ledger window"), fullOpen, baseOpen);
         watch.start();
         std::printf("ledger window: private memory added %.1f MB (%.1f MB with %d rows, %.1f MB on an empty file)\n",
                     fullMb - emptyMb, fullMb, rows, emptyMb);

@@ -91,8 +91,7 @@ int main(int argc, char* argv[])
                  kBaseRows + 1);
         report(QStringLiteral("%1: generate").arg(table.name), watch.restart());
         const Timing full = bestOfFive(openOnce);
-        std::printf("%s: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", table.window, full.wall,
-                    full.wall / std::max(base.wall, 0.001));
+        reportOpen(QString::fromLatin1(table.window), full, base);
 
         CopyingWindow* window = table.make();
         window->show();

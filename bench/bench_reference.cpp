@@ -99,8 +99,7 @@ int main(int argc, char* argv[])
     report("generate the tables", watch.restart());
     for (int i = 0; i < base.size(); ++i) {
         const Timing full = bestOfFive([&] { return openOnce(kinds[i]); });
-        std::printf("%s: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", kinds[i], full.wall,
-                    full.wall / std::max(base[i].wall, 0.001));
+        reportOpen(QString::fromLatin1(kinds[i]), full, base[i]);
     }
 
     openAndMoveLast("frmBankAct", QStringLiteral("bank accounts"));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -69,6 +70,13 @@ Timing bestOfFive(const std::function<Timing()>& run)
             best = t;
     }
     return best;
+}
+
+void reportOpen(const QString& what, const Timing& best, const Timing& atTenThousand)
+{
+    std::printf("%s: open %.1f ms, best of five (%.2fx its time at 10,000 rows)\n", qPrintable(what), best.wall,
+                best.wall / std::max(atTenThousand.wall, 0.001));
+    std::fflush(stdout);
 }
 
 void report(const QString& what, const Timing& t, const QString& note)

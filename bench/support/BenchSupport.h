@@ -24,6 +24,8 @@ QList<int> intArgs(int argc, char* argv[], const QList<int>& fallback);
 
 // The run of five with the least clock time; `run` measures one and puts back what it changed.
 Timing bestOfFive(const std::function<Timing()>& run);
+// "<what>: open … ms, best of five (…x its time at 10,000 rows)".
+void reportOpen(const QString& what, const Timing& best, const Timing& atTenThousand);
 
 // One aligned line: what was done, clock and processor time, peak memory, and a note.
 void report(const QString& what, const Timing& t, const QString& note = {});

@@ -7,6 +7,7 @@
 #include "CurrencyValue.h"
 #include "Database.h"
 #include "DateText.h"
+#include "Messages.h"
 #include "TodayReminders.h"
 #include "UseModule.h"
 
@@ -28,9 +29,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("CommandLine", text);
 }
 
-const QString kUsage =
-    QCoreApplication::translate("CommandLine", "用法: quillbox import [--password-stdin] 账单文件...\n"
-                                               "      quillbox today [--date 年-月-日] [--password-stdin]");
+constexpr UiText kUsage{"CommandLine",
+                        QT_TRANSLATE_NOOP("CommandLine", "用法: quillbox import [--password-stdin] 账单文件...\n"
+                                                         "      quillbox today [--date 年-月-日] [--password-stdin]")};
 
 // The log-in: true when no password is set, or the one given scrambles to the stored one.
 bool logIn(Database& db, const CommandLine::Terminal& terminal, bool fromStdin)

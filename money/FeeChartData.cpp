@@ -22,8 +22,8 @@ QList<FeeChartData::Bar> FeeChartData::months(Database& db, int year)
     for (int month = 1; month <= 12; ++month)
         bars.append({QCoreApplication::translate("FeeChartData", "%1月").arg(month), 0, 0});
     db.forEachRow(QStringLiteral("SELECT Month, IncomeFee, OutFee FROM MonthFee WHERE Month >= ?1 AND Month < ?2"),
-                  {QCoreApplication::translate("FeeChartData", "%1年").arg(year),
-                   QCoreApplication::translate("FeeChartData", "%1年").arg(year + 1)},
+                  // Stored keys ("2003年01月"), not shown text: never translated.
+                  {QStringLiteral("%1年").arg(year), QStringLiteral("%1年").arg(year + 1)},
                   [&](const QVariantList& row) {
                       const int month = row.at(0).toString().mid(5, 2).toInt();
                       if (month >= 1 && month <= 12) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kChoose = QCoreApplication::translate("frmClear", "请选择需要删除的数据");
+constexpr UiText kChoose{"frmClear", QT_TRANSLATE_NOOP("frmClear", "请选择需要删除的数据")};
 
 } // namespace
 
@@ -59,7 +59,7 @@ frmClear::frmClear(QWidget* parent) : QDialog(parent)
 void frmClear::cmdClear_Click()
 {
     const int index = cboTable->findText(cboTable->currentText().trimmed());
-    if (cboTable->currentText().trimmed() == kChoose || index < 0) {
+    if (cboTable->currentText().trimmed() == kChoose.text() || index < 0) {
         msgBox(tr("请先选择数据."), MsgButtons::Ok, MsgIcon::Information);
         return;
     }

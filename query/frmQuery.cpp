@@ -190,7 +190,10 @@ void frmQuery::GenHead()
     m_result->setColumns(columns);
     const QVector<int> widths = columnWidths(state.ColWidths.mid(0, state.ColCount), lvwQuery->viewport()->width());
     // A column is never narrower than its caption or the widest value of the first screen.
-    const int shownRows = std::min(rows->isOpen() ? rows->recordCount() : 0, 64);
+    constexpr int kFirstScreen = 64;
+    int shownRows = 0;
+    if (rows->isOpen())
+        shownRows = rows->hasRowAt(kFirstScreen - 1) ? kFirstScreen : rows->rowsKnown();
     const QFontMetrics header = lvwQuery->header()->fontMetrics();
     const QFontMetrics cells = lvwQuery->fontMetrics();
     constexpr int kPadding = 16;
@@ -230,7 +233,7 @@ void frmQuery::cmdShow_Click()
 {
     if (!runQuery())
         return;
-    if (Adodc->recordset()->recordCount() == 0)
+    if (!Adodc->recordset()->hasRowAt(0))
         msgBox(tr("无符合条件的数据."), MsgButtons::Ok, MsgIcon::Information, kTitleNotice);
     cmdReport->setEnabled(true);
     cmdCsv->setEnabled(true);

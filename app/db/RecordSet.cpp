@@ -48,7 +48,7 @@ bool RecordSet::open(const QString& source)
     emit modelAboutToBeReset();
     const bool ok = load();
     emit modelReset();
-    setPosition(recordCount() > 0 ? 0 : -1);
+    setPosition(hasRowAt(0) ? 0 : -1);
     emit moveComplete();
     return ok;
 }
@@ -178,32 +178,58 @@ int RecordSet::recordCount() const
     return storedCount() + (m_newRow ? 1 : 0);
 }
 
+int RecordSet::rowsKnown() const
+{
+    return (m_keyset ? m_keys.known() : int(m_rows.size())) + (m_newRow ? 1 : 0);
+}
+
+bool RecordSet::allRowsKnown() const
+{
+    return !m_keyset || m_keys.allKnown();
+}
+
+bool RecordSet::hasStoredRowAt(int index) const
+{
+    if (index < 0)
+        return false;
+    if (!m_keyset)
+        return index < int(m_rows.size());
+    m_keys.knowUpTo(index + 1);
+    return index < m_keys.known();
+}
+
+bool RecordSet::hasRowAt(int index) const
+{
+    // A new row stands after every stored row, and adding it read them all.
+    return hasStoredRowAt(index) || (m_newRow && index == storedCount());
+}
+
 int RecordSet::absolutePosition() const
 {
     if (m_onDeleted)
         return PosUnknown;
-    if (recordCount() == 0)
+    if (!hasRowAt(0))
         return PosUnknown;
     if (m_pos < 0)
         return PosBOF;
-    if (m_pos >= recordCount())
+    if (!hasRowAt(m_pos))
         return PosEOF;
     return m_pos + 1;
 }
 
 bool RecordSet::bof() const
 {
-    return recordCount() == 0 || (m_pos < 0 && !m_onDeleted);
+    return !hasRowAt(0) || (m_pos < 0 && !m_onDeleted);
 }
 
 bool RecordSet::eof() const
 {
-    return recordCount() == 0 || m_pos >= recordCount();
+    return !hasRowAt(0) || (m_pos >= 0 && !hasRowAt(m_pos));
 }
 
 bool RecordSet::hasCurrent() const
 {
-    return m_open && !m_onDeleted && m_pos >= 0 && m_pos < recordCount();
+    return m_open && !m_onDeleted && hasRowAt(m_pos);
 }
 
 int RecordSet::currentIndex() const
@@ -214,7 +240,8 @@ int RecordSet::currentIndex() const
 bool RecordSet::setPosition(int pos)
 {
     m_onDeleted = false;
-    m_pos = std::clamp(pos, -1, recordCount());
+    // Past the last row the position is the count, which needs every row known.
+    m_pos = pos < 0 ? -1 : hasRowAt(pos) ? pos : recordCount();
     // The row that became current is the row update() and deleteCurrent() write, even when rows
     // before it go from the file meanwhile and the positions move.
     m_currentId = m_keyset && hasCurrent() ? m_keys.at(m_pos) : -1;
@@ -224,7 +251,7 @@ bool RecordSet::setPosition(int pos)
 bool RecordSet::moveFirst()
 {
     flushPending();
-    const bool ok = setPosition(recordCount() > 0 ? 0 : -1);
+    const bool ok = setPosition(hasRowAt(0) ? 0 : -1);
     emit moveComplete();
     return ok;
 }
@@ -268,7 +295,7 @@ bool RecordSet::move(int rowsFromFirst)
 bool RecordSet::moveToIndex(int index)
 {
     flushPending();
-    const bool ok = setPosition(index < 0 ? -1 : std::min(index, recordCount()));
+    const bool ok = setPosition(index);
     emit moveComplete();
     return ok;
 }
@@ -313,7 +340,7 @@ QVariant RecordSet::valueAt(int index, int column) const
         if (edit != m_edits.constEnd())
             return *edit;
     }
-    if (index >= storedCount())
+    if (!hasStoredRowAt(index))
         return {};
     return readStored(index, column);
 }
@@ -385,7 +412,8 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
     const QVector<Row>* rows = m_pages.find(page);
     if (!rows) {
         const int first = page * kPageSize;
-        const int last = std::min(storedCount(), first + kPageSize);
+        m_keys.knowUpTo(first + kPageSize);
+        const int last = std::min(m_keys.known(), first + kPageSize);
         QStringList ids;
         for (int i = first; i < last; ++i)
             ids << QString::number(m_keys.at(i));

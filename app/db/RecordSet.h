@@ -48,7 +48,14 @@ public:
     QString lastError() const { return m_failure.detail; }
     Database& database() const { return m_db; }
 
+    // Every row: for a set whose list of rows is read a piece at a time, reading the rest.
     int recordCount() const;
+    // The rows known without reading further (recordCount() once all are), for views that show
+    // the first rows of a large set at once and more as they are scrolled to.
+    int rowsKnown() const;
+    bool allRowsKnown() const;
+    // Whether the set has a row at this 0-based index, reading no further than to it.
+    bool hasRowAt(int index) const;
     // 1-based number of the current row; PosBOF, PosEOF or PosUnknown when there is none.
     int absolutePosition() const;
     bool bof() const;
@@ -132,6 +139,7 @@ private:
     bool loadKeyset(const QString& table, const QString& clauses);
     bool loadStatic(const QString& sql);
     int storedCount() const;
+    bool hasStoredRowAt(int index) const;
     bool setPosition(int pos);
     void flushPending();
     const Row* fetchRow(int index) const;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
+#include <sqlite3.h>
 #include <unordered_set>
 
 void RowKeys::clear()
@@ -16,6 +17,7 @@ void RowKeys::clear()
     m_list.clear();
     m_list.shrink_to_fit();
     m_order.clear();
+    m_pieces = Pieces();
     m_filter.clear();
     m_ceiling = 0;
     m_stored = 0;
@@ -58,12 +60,164 @@ void RowKeys::open(const QString& table, const QString& clauses)
         return;
     }
     // Ties keep the order of entry.
-    const QString order =
+    m_order =
         bare.contains(orderBy) ? clauses + QStringLiteral(", rowid") : clauses + QStringLiteral(" ORDER BY rowid");
-    SQLite::Statement keys(db, QStringLiteral("SELECT rowid FROM %1 %2").arg(m_table, order).toStdString());
+    if (openInPieces(table, clauses))
+        return;
+    SQLite::Statement keys(db, QStringLiteral("SELECT rowid FROM %1 %2").arg(m_table, m_order).toStdString());
     while (keys.executeStep())
         m_list.push_back(keys.getColumn(0).getInt64());
-    m_order = order;
+}
+
+bool RowKeys::openInPieces(const QString& table, const QString& clauses)
+{
+    // "[where …] order by Column [asc|desc]", the column first in an index of the whole table.
+    static const QRegularExpression lastOrderBy(QStringLiteral(R"(^(.*)\border\s+by\b)"),
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression oneColumn(QStringLiteral(R"(^\s*[\["]?(\w+)[\]"]?(?:\s+(asc|desc))?\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QString bare = withoutLiterals(clauses);
+    const auto split = lastOrderBy.match(bare);
+    if (!split.hasMatch())
+        return false;
+    // The blanked text has the clauses' positions; a quoted column name is read from the clauses.
+    const auto sort = oneColumn.match(clauses.mid(split.capturedEnd()));
+    const QString head = clauses.left(split.capturedEnd(1));
+    const auto condition = where.match(withoutLiterals(head));
+    if (!sort.hasMatch() || (!head.trimmed().isEmpty() && !condition.hasMatch()))
+        return false;
+    SQLite::Database& db = m_db.connection();
+    SQLite::Statement indexed(db, "SELECT i.name FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                                  "WHERE l.partial = 0 AND i.seqno = 0 AND i.name = ?2 COLLATE NOCASE");
+    indexed.bind(1, table.toStdString());
+    indexed.bind(2, sort.captured(1).toStdString());
+    if (!indexed.executeStep())
+        return false;
+    m_pieces = Pieces();
+    m_pieces.column = quotedName(QString::fromStdString(indexed.getColumn(0).getString()));
+    m_pieces.condition = condition.hasMatch() ? head.mid(condition.capturedEnd()).trimmed() : QString();
+    m_pieces.descending = sort.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    m_pieces.inNulls = !m_pieces.descending;
+    m_pieces.done = false;
+    m_pieces.changes = db.getTotalChanges();
+    // The first piece is read now, so that a condition the table does not take fails the open.
+    readPieces(kPage);
+    return true;
+}
+
+void RowKeys::readPieces(int wanted) const
+{
+    SQLite::Database& db = m_db.connection();
+    Pieces& at = m_pieces;
+    while (!at.done && int(m_list.size()) < wanted) {
+        const int piece = std::max(wanted - int(m_list.size()), kPage);
+        QStringList terms;
+        if (!at.condition.isEmpty())
+            terms << u'(' + at.condition + u')';
+        QString order;
+        if (at.inNulls) {
+            terms << at.column + QStringLiteral(" IS NULL");
+            if (at.started)
+                terms << QStringLiteral("rowid > :id");
+            order = QStringLiteral("rowid");
+        } else {
+            terms << at.column + QStringLiteral(" IS NOT NULL");
+            if (at.started)
+                terms << QStringLiteral("%1 %2 :value AND (%1 %3 :value OR rowid > :id)")
+                             .arg(at.column, at.descending ? QStringLiteral("<=") : QStringLiteral(">="),
+                                  at.descending ? QStringLiteral("<") : QStringLiteral(">"));
+            order = at.column + (at.descending ? QStringLiteral(" DESC, rowid") : QStringLiteral(", rowid"));
+        }
+        SQLite::Statement query(db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+                                        .arg(at.column, m_table, terms.join(QStringLiteral(" AND ")), order)
+                                        .arg(piece)
+                                        .toStdString());
+        if (at.started) {
+            query.bind(":id", static_cast<int64_t>(at.lastId));
+            if (!at.inNulls) {
+                switch (at.lastType) {
+                case SQLITE_INTEGER:
+                    query.bind(":value", static_cast<int64_t>(at.lastInt));
+                    break;
+                case SQLITE_FLOAT:
+                    query.bind(":value", at.lastReal);
+                    break;
+                case SQLITE_BLOB:
+                    query.bind(":value", at.lastBytes.data(), int(at.lastBytes.size()));
+                    break;
+                default:
+                    query.bind(":value", at.lastBytes);
+                    break;
+                }
+            }
+        }
+        int read = 0;
+        while (query.executeStep()) {
+            const SQLite::Column value = query.getColumn(1);
+            at.lastId = query.getColumn(0).getInt64();
+            at.lastType = value.getType();
+            at.lastInt = at.lastType == SQLITE_INTEGER ? value.getInt64() : 0;
+            at.lastReal = at.lastType == SQLITE_FLOAT ? value.getDouble() : 0;
+            at.lastBytes = at.lastType == SQLITE_TEXT || at.lastType == SQLITE_BLOB
+                               ? std::string(static_cast<const char*>(value.getBlob()), size_t(value.getBytes()))
+                               : std::string();
+            at.started = true;
+            m_list.push_back(at.lastId);
+            ++read;
+        }
+        if (read < piece) {
+            // This phase is read to its end: nulls come after the values in a falling order and
+            // before them in a rising one.
+            at.started = false;
+            if (at.inNulls == at.descending)
+                at.done = true;
+            else
+                at.inNulls = !at.inNulls;
+        }
+    }
+    at.changes = db.getTotalChanges();
+}
+
+void RowKeys::knowUpTo(int count) const
+{
+    if (m_paged || m_pieces.done || count <= int(m_list.size()))
+        return;
+    try {
+        // Rows written since the last piece may have moved past the place it goes on from:
+        // the rest is then read in one go, each row once.
+        if (m_db.connection().getTotalChanges() != m_pieces.changes)
+            readRestAfterChanges();
+        else
+            readPieces(count);
+    } catch (const std::exception&) {
+        // The ids read so far are the set; a list that cannot be read on ends there.
+        m_pieces.done = true;
+    }
+}
+
+void RowKeys::readRestAfterChanges() const
+{
+    std::unordered_set<qint64> held(m_list.cbegin(), m_list.cend());
+    SQLite::Statement keys(m_db.connection(),
+                           QStringLiteral("SELECT rowid FROM %1 %2").arg(m_table, m_order).toStdString());
+    while (keys.executeStep()) {
+        const qint64 id = keys.getColumn(0).getInt64();
+        if (!held.count(id))
+            m_list.push_back(id);
+    }
+    m_pieces.done = true;
+}
+
+int RowKeys::known() const
+{
+    return m_paged ? size() : int(m_list.size());
+}
+
+bool RowKeys::allKnown() const
+{
+    return m_paged || m_pieces.done;
 }
 
 QString RowKeys::storedCondition() const
@@ -81,15 +235,20 @@ QString RowKeys::orderedFrom() const
 
 int RowKeys::size() const
 {
-    return m_paged ? m_stored + int(m_appended.size()) : int(m_list.size());
+    if (m_paged)
+        return m_stored + int(m_appended.size());
+    readAll();
+    return int(m_list.size());
 }
 
 qint64 RowKeys::at(int index) const
 {
+    if (!m_paged) {
+        knowUpTo(index + 1);
+        return index >= 0 && index < int(m_list.size()) ? m_list[index] : -1;
+    }
     if (index < 0 || index >= size())
         return -1;
-    if (!m_paged)
-        return m_list[index];
     if (index >= m_stored)
         return m_appended[index - m_stored];
     const std::vector<qint64>& ids = page(index / kPage);
@@ -164,7 +323,12 @@ std::vector<qint64> RowKeys::readPage(int first, int count) const
 int RowKeys::indexOf(qint64 rowid) const
 {
     if (!m_paged) {
-        const auto found = std::find(m_list.cbegin(), m_list.cend(), rowid);
+        auto found = std::find(m_list.cbegin(), m_list.cend(), rowid);
+        if (found == m_list.cend() && !m_pieces.done) {
+            const int searched = int(m_list.size());
+            readAll();
+            found = std::find(m_list.cbegin() + searched, m_list.cend(), rowid);
+        }
         return found == m_list.cend() ? -1 : int(found - m_list.cbegin());
     }
     if (const auto found = std::find(m_appended.cbegin(), m_appended.cend(), rowid); found != m_appended.cend())
@@ -207,6 +371,7 @@ int RowKeys::indexOf(qint64 rowid) const
 
 void RowKeys::append(qint64 rowid)
 {
+    readAll();
     if (m_paged)
         m_appended.push_back(rowid);
     else
@@ -239,6 +404,7 @@ bool RowKeys::ascendingFrom(int index) const
 {
     if (m_paged)
         return true;
+    readAll();
     return std::is_sorted(m_list.begin() + std::clamp(index, 0, int(m_list.size())), m_list.end());
 }
 
@@ -247,6 +413,7 @@ int RowKeys::findFrom(int start, const QString& predicate, const QVariant& bound
     start = std::max(start, 0);
     SQLite::Database& db = m_db.connection();
     if (!m_paged) {
+        readAll();
         // The table answers which rows match; the scan from the start then finds the first of them.
         std::unordered_set<qint64> hits;
         SQLite::Statement query(db,

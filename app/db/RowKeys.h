@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 class Database;
@@ -14,8 +16,11 @@ class Database;
 // A set in the order of entry (a table, or a select with a where clause and no order by) reads
 // its ids from the table a page at a time: opening costs a count, and each page is found from the
 // nearest id already known, so no list of every row is held. A set with an order by of its own
-// keeps the list of ids read when it opened. Rows the set appends come after the rows it opened
-// with, whatever their values; rows added by others are not part of it until it is read again.
+// keeps a list of ids in its order. Ordered by one column that an index keeps in order, it reads
+// that list a piece at a time, each piece following on from the last id read, as far as it is
+// looked at: opening reads one piece, and the count (size()) reads the rest. Any other order reads
+// the whole list when the set opens. Rows the set appends come after the rows it opened with,
+// whatever their values; rows added by others are not part of it until it is read again.
 class RowKeys {
 public:
     explicit RowKeys(Database& db) : m_db(db) {}
@@ -25,6 +30,11 @@ public:
     void clear();
 
     int size() const;
+    // The ids known without reading further: size() once the whole list is read.
+    int known() const;
+    bool allKnown() const;
+    // Reads the list on until it holds `count` ids or all there are.
+    void knowUpTo(int count) const;
     // The id at a 0-based index; -1 when there is none (the row went from the table meanwhile).
     qint64 at(int index) const;
     // The index of a row id in the set; -1 when the set does not hold it.
@@ -41,6 +51,28 @@ public:
     int findFrom(int start, const QString& predicate, const QVariant& bound) const;
 
 private:
+    // Where a list read in pieces goes on from. Rows whose sort value is null come first in a
+    // rising order and last in a falling one, and are read as a phase of their own, so that each
+    // piece is one range of the index.
+    struct Pieces {
+        QString column;    // quoted
+        QString condition; // the where clause's condition; empty for none
+        bool descending = false;
+        bool inNulls = false;
+        bool started = false; // a row of this phase has been read: the last ones below
+        int lastType = 0;     // SQLite's storage class of the last sort value read
+        qint64 lastInt = 0;
+        double lastReal = 0;
+        std::string lastBytes;
+        qint64 lastId = 0;
+        long long changes = 0; // the connection's count of changed rows when the last piece was read
+        bool done = true;
+    };
+
+    bool openInPieces(const QString& table, const QString& clauses);
+    void readPieces(int wanted) const;
+    void readRestAfterChanges() const;
+    void readAll() const { knowUpTo(std::numeric_limits<int>::max()); }
     QString storedCondition() const;
     const std::vector<qint64>& page(int number) const;
     std::vector<qint64> readPage(int first, int count) const;
@@ -48,8 +80,9 @@ private:
     Database& m_db;
     QString m_table; // quoted
     bool m_paged = false;
-    std::vector<qint64> m_list; // sets with an order of their own
-    QString m_order;            // their clauses, ending in the order by
+    mutable std::vector<qint64> m_list; // sets with an order of their own
+    QString m_order;                    // their clauses, ending in the order by
+    mutable Pieces m_pieces;
 
     // Sets in the order of entry: the rows with ids up to m_ceiling that meet m_filter when the
     // set opened, less those deleted since; then the ids appended.

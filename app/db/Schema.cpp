@@ -68,6 +68,16 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS ImportedBillDate ON ImportedBill (\"Date\")",
     // The stops window shows the stops of one service.
     "CREATE INDEX IF NOT EXISTS TrainPastService ON TrainPast (TrSeq)",
+    // Lists in the numbered order read their first screen from these, not from a sort of every
+    // row; renumbering after a delete writes each row's entry anew.
+    "CREATE INDEX IF NOT EXISTS FriendNo ON Friend (No)",
+    "CREATE INDEX IF NOT EXISTS FwebsiteNo ON Fwebsite (No)",
+    "CREATE INDEX IF NOT EXISTS NowThingNo ON NowThing (No)",
+    "CREATE INDEX IF NOT EXISTS CurencyNo ON Curency (No)",
+    "CREATE INDEX IF NOT EXISTS BillNo ON Bill (No)",
+    "CREATE INDEX IF NOT EXISTS UseTeleNo ON UseTele (No)",
+    "CREATE INDEX IF NOT EXISTS UseUnitNo ON UseUnit (No)",
+    "CREATE INDEX IF NOT EXISTS OtherInforNo ON OtherInfor (No)",
 };
 
 // The rules a new file starts with: common merchants and words of the ledger's class words.
@@ -401,6 +411,7 @@ void migrateSchema(SQLite::Database& db, int fromVersion)
     // Version 4: the row counts (and the index of stops by service, made above).
     if (fromVersion < 4)
         createRowCounts(db);
+    // Version 5: the numbered tables' indexes of No, made above.
     // Totals summed from amounts or days read otherwise before are recomputed before they show.
     if (totalsStale)
         markTotalsStale(db);

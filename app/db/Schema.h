@@ -35,7 +35,7 @@ struct TableDef {
 };
 
 // The schema version stored in PRAGMA user_version; raise it with a migration step.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Every table, record tables in the order of the main window's menus (the dictionary lists them
 // so), followed by the system tables.

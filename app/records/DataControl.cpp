@@ -114,7 +114,7 @@ void DataControl::setCaption(const QString& caption)
 
 void DataControl::updateArrows()
 {
-    const bool any = m_recordset->recordCount() > 0 && !holdsNewRow();
+    const bool any = m_recordset->hasRowAt(0) && !holdsNewRow();
     m_first->setEnabled(any);
     m_last->setEnabled(any);
     m_previous->setEnabled(any && !m_recordset->bof());

@@ -57,7 +57,7 @@ void RecordSetModel::setRecordSet(RecordSet* recordset)
 void RecordSetModel::holdFirstRows()
 {
     rebuildFieldMap();
-    m_shown = m_recordset ? std::min(m_recordset->recordCount(), kRowsAtOnce) : 0;
+    m_shown = m_recordset ? std::min(m_recordset->rowsKnown(), kRowsAtOnce) : 0;
 }
 
 void RecordSetModel::setColumns(const QVector<ColumnDef>& columns)
@@ -94,20 +94,24 @@ int RecordSetModel::rowCount(const QModelIndex& parent) const
 
 bool RecordSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_recordset && m_shown < m_recordset->recordCount();
+    return !parent.isValid() && m_recordset && (m_shown < m_recordset->rowsKnown() || !m_recordset->allRowsKnown());
 }
 
 void RecordSetModel::fetchMore(const QModelIndex& parent)
 {
+    // A tree view fetches at every layout, not only at its end: rows still to be read come in
+    // pieces that double, so that a view laid out again reads little.
     if (canFetchMore(parent))
-        showUpTo(std::min(m_shown + kRowsAtOnce, m_recordset->recordCount()) - 1);
+        showUpTo(m_shown + std::clamp(m_shown, kFewestAtOnce, kRowsAtOnce) - 1);
 }
 
 void RecordSetModel::showUpTo(int row)
 {
     if (!m_recordset)
         return;
-    row = std::min(row, m_recordset->recordCount() - 1);
+    // Asking for a row reads the set on to it; without it, the set has fewer rows.
+    if (!m_recordset->hasRowAt(row))
+        row = m_recordset->rowsKnown() - 1;
     if (row < m_shown)
         return;
     beginInsertRows({}, m_shown, row);

@@ -10,8 +10,8 @@
 // rows read from the record set as they are shown.
 //
 // A view keeps a little for every row its model has, so of a very large set the model has the
-// first rows at first and more as the view is scrolled to its end (fetchMore) or a row further
-// down becomes current (showUpTo).
+// first rows at first (no more than the set knows without reading on) and more as the view is
+// scrolled to its end (fetchMore) or a row further down becomes current (showUpTo).
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,9 +32,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
-    // Makes the model hold every row up to this one.
+    // Makes the model hold every row up to this one (or up to the last, when there are fewer).
     void showUpTo(int row);
     static constexpr int kRowsAtOnce = 65536;
+    static constexpr int kFewestAtOnce = 256;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

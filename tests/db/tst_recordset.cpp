@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -151,6 +152,100 @@ private slots:
         QCOMPARE(rs.currentIndex(), list.size() - 1);
         QVERIFY(!rs.find("No = " + list.at(10), false));
         QVERIFY(rs.eof());
+    }
+
+    // A set ordered by a column an index keeps in order reads its rows a piece at a time and ends
+    // with the rows, in the order, that the whole list read at once holds: nulls, ties, text in a
+    // number column, a falling order, a condition.
+    void piecesReadTheRowsTheWholeListReads_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("rising") << "select * from Bill order by No" << true;
+        QTest::newRow("falling") << "select * from Bill order by No desc" << true;
+        QTest::newRow("condition, bracketed") << "select * from Bill where Money = 1 order by [No] DESC" << true;
+        QTest::newRow("columns, nulls kept")
+            << "select Name, No from Bill where Money = 0 or No is null order by no ASC" << true;
+        QTest::newRow("order by words in a value")
+            << "select * from Bill where Name like 'r1%' or Memo = 'order by Money' order by No" << true;
+        QTest::newRow("no index: read whole") << "select * from Bill order by Money desc" << false;
+        QTest::newRow("two columns: read whole") << "select * from Bill order by No, Money" << false;
+    }
+    void piecesReadTheRowsTheWholeListReads()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, inPieces);
+        m_db->exec("DELETE FROM Bill");
+        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                   "INSERT INTO Bill (No, Name, Money, Memo) SELECT CASE WHEN i % 11 = 0 THEN NULL "
+                   "WHEN i % 50 = 0 THEN 'x' || (i % 3) WHEN i % 7 = 0 THEN 5 + 0.5 ELSE i % 37 END, "
+                   "'r' || i, i % 2, CASE WHEN i = 2999 THEN 'order by Money' END FROM n");
+        const int by = int(source.indexOf(QLatin1String("from Bill")) + 9);
+        const QStringList expected = m_db->rows("SELECT Name FROM Bill" + source.mid(by) + ", rowid");
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open(source));
+        QCOMPARE(rs.allRowsKnown(), !inPieces);
+        QVERIFY(inPieces ? rs.rowsKnown() < expected.size() : rs.rowsKnown() == expected.size());
+        const int name = rs.fieldIndex("Name");
+        const int far = int(expected.size()) * 2 / 3;
+        QVERIFY(far > 600);
+        QCOMPARE(rs.valueAt(far, name).toString(), expected.at(far));
+        QStringList walked;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            walked << rs.value(name).toString();
+        QCOMPARE(walked, expected);
+        QVERIFY(rs.allRowsKnown());
+        QCOMPARE(rs.recordCount(), expected.size());
+    }
+
+    // Rows written between two pieces (by the set or anybody) are read once each: one moved
+    // back past the place the next piece starts from, one moved forward past it.
+    void piecesReadEachRowOnceAfterWrites()
+    {
+        m_db->exec("DELETE FROM Bill");
+        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO Bill (No, Name) SELECT i, 'r' || i FROM n");
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open("select * from Bill order by No"));
+        QVERIFY(!rs.allRowsKnown());
+        QVERIFY(rs.moveToIndex(9));
+        QVERIFY(rs.setValue("No", 1990));
+        QVERIFY(rs.update());
+        m_db->exec("UPDATE Bill SET No = 0 WHERE Name = 'r1500'");
+        QStringList walked;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            walked << rs.value("Name").toString();
+        QCOMPARE(walked.size(), 2000);
+        QCOMPARE(QSet<QString>(walked.cbegin(), walked.cend()).size(), 2000);
+        QCOMPARE(walked.at(9), QStringLiteral("r10"));
+        // A model over the set holds what the set knows and more as it is fetched.
+        RecordSet fresh(m_db->db());
+        QVERIFY(fresh.open("select * from Bill order by No desc"));
+        RecordSetModel model;
+        model.setRecordSet(&fresh);
+        QCOMPARE(model.rowCount(), fresh.rowsKnown());
+        QVERIFY(model.rowCount() < 2000);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), 2000);
+        QCOMPARE(model.data(model.index(0, fresh.fieldIndex("Name"))).toString(), QStringLiteral("r2000"));
+    }
+
+    // A file of the version before gets the indexes of No its numbered lists are read by.
+    void aFileOfTheVersionBeforeGetsTheNumberIndexes()
+    {
+        m_db->exec("DROP INDEX BillNo");
+        m_db->exec("DROP INDEX FriendNo");
+        m_db->exec("PRAGMA user_version = 4");
+        m_db->reopen();
+        QCOMPARE(m_db->scalar("PRAGMA user_version").toInt(), kSchemaVersion);
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('BillNo', "
+                              "'FriendNo', 'CurencyNo')")
+                     .toInt(),
+                 3);
+        RecordSet rs(m_db->db());
+        QVERIFY(rs.open("select * from Bill order by No desc"));
+        QCOMPARE(names(rs), (QStringList{"王小二", "王五", "李四", "张三"}));
     }
 
     // Each table a person writes has its rows counted as they are written; a count whose

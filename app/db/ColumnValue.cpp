@@ -5,9 +5,7 @@
 #include "TextCheck.h"
 #include "VbFormat.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <cmath>
-#include <sqlite3.h>
 
 QString quotedName(const QString& name)
 {
@@ -43,36 +41,6 @@ bool isNumericField(FieldType type)
 {
     return type == FieldType::Integer || type == FieldType::Number || type == FieldType::Currency ||
            type == FieldType::Boolean;
-}
-
-QVariant readColumn(const SQLite::Column& column, FieldType type, bool typed)
-{
-    switch (column.getType()) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        if (typed && (type == FieldType::Number || type == FieldType::Currency))
-            return double(column.getInt64());
-        return QVariant::fromValue<qlonglong>(column.getInt64());
-    case SQLITE_FLOAT:
-        if (typed && type == FieldType::Integer)
-            return QVariant::fromValue<qlonglong>(std::llround(column.getDouble()));
-        return column.getDouble();
-    default: {
-        const QString text = QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-        if (typed && type == FieldType::Date) {
-            if (const auto date = parseDateText(text))
-                return *date;
-        } else if (typed && type == FieldType::DateTime) {
-            if (const auto moment = parseDateTimeText(text))
-                return *moment;
-        } else if (typed && type == FieldType::Time) {
-            if (const auto time = parseTimeText(text))
-                return *time;
-        }
-        return text;
-    }
-    }
 }
 
 std::optional<QVariant> convertForField(const QVariant& value, FieldType type)

@@ -6,10 +6,6 @@
 #include <QVariant>
 #include <optional>
 
-namespace SQLite {
-class Column;
-}
-
 // Between the file's stored values and the values the windows work with.
 
 // A table or column name in double quotes, for names put into statements.
@@ -18,10 +14,6 @@ QString quotedName(const QString& name);
 // The field type a column's declared type stands for.
 FieldType typeFromDeclaration(const QString& declared);
 bool isNumericField(FieldType type);
-
-// A stored column value as the windows see it: dates as QDate, numbers as numbers. `typed` says
-// the column has a declared type (a computed column has none and is read as it comes).
-QVariant readColumn(const SQLite::Column& column, FieldType type, bool typed);
 
 // Converts a written value to a field's type; nothing when it does not convert.
 std::optional<QVariant> convertForField(const QVariant& value, FieldType type);

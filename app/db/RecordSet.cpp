@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "DbFailure.h"
 #include "FindCriteria.h"
+#include "RowReader.h"
 #include "SimpleSelect.h"
 #include "SqlDialect.h"
 #include "TextCheck.h"
@@ -140,24 +141,20 @@ bool RecordSet::loadStatic(const QString& sql)
 {
     m_columns.clear();
     try {
-        SQLite::Statement query(m_db.connection(), translateSql(sql).toStdString());
-        const int n = query.getColumnCount();
+        RowReader query(m_db.connection().getHandle(), translateSql(sql).toStdString());
+        const int n = query.columnCount();
         QVector<bool> typed(n);
         for (int i = 0; i < n; ++i) {
-            const char* declared = nullptr;
-            try {
-                declared = query.getColumnDeclaredType(i);
-            } catch (const SQLite::Exception&) {
-                // A computed column has no declared type.
-            }
+            // A computed column has no declared type.
+            const char* declared = query.declaredType(i);
             typed[i] = declared != nullptr;
-            m_columns.append({QString::fromUtf8(query.getColumnName(i)),
-                              declared ? typeFromDeclaration(QString::fromUtf8(declared)) : FieldType::Text});
+            m_columns.append(
+                {query.columnName(i), declared ? typeFromDeclaration(QString::fromUtf8(declared)) : FieldType::Text});
         }
-        while (query.executeStep()) {
+        while (query.step()) {
             Row row(n);
             for (int i = 0; i < n; ++i)
-                row[i] = readColumn(query.getColumn(i), m_columns[i].type, typed[i]);
+                row[i] = query.value(i, m_columns[i].type, typed[i]);
             m_rows.push_back(std::move(row));
         }
         m_open = true;
@@ -368,18 +365,18 @@ bool RecordSet::forEachRow(const std::function<bool(const QVector<QVariant>&)>& 
             names << quotedName(c.name);
         const QString from = m_keys.orderedFrom();
         try {
-            SQLite::Statement query(m_db.connection(),
-                                    QStringLiteral("SELECT rowid, %1 %2").arg(names.join(u','), from).toStdString());
+            RowReader query(m_db.connection().getHandle(),
+                            QStringLiteral("SELECT rowid, %1 %2").arg(names.join(u','), from).toStdString());
             Row row(m_columns.size());
-            while (next < storedCount() && query.executeStep()) {
-                if (query.getColumn(0).getInt64() != m_keys.at(next))
+            while (next < storedCount() && query.step()) {
+                if (query.int64(0) != m_keys.at(next))
                     break;
                 if (edited(next)) {
                     if (!slowRow(next))
                         return false;
                 } else {
                     for (int c = 0; c < m_columns.size(); ++c)
-                        row[c] = readColumn(query.getColumn(c + 1), m_columns[c].type, true);
+                        row[c] = query.value(c + 1, m_columns[c].type, true);
                     if (!each(row))
                         return false;
                 }
@@ -422,14 +419,15 @@ const RecordSet::Row* RecordSet::fetchRow(int index) const
             names << quotedName(c.name);
         QHash<qint64, Row> byId;
         try {
-            SQLite::Statement query(m_db.connection(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                                           .arg(names.join(u','), quotedName(m_table), ids.join(u','))
-                                                           .toStdString());
-            while (query.executeStep()) {
+            RowReader query(m_db.connection().getHandle(),
+                            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                .arg(names.join(u','), quotedName(m_table), ids.join(u','))
+                                .toStdString());
+            while (query.step()) {
                 Row row(m_columns.size());
                 for (int c = 0; c < m_columns.size(); ++c)
-                    row[c] = readColumn(query.getColumn(c + 1), m_columns[c].type, true);
-                byId.insert(query.getColumn(0).getInt64(), row);
+                    row[c] = query.value(c + 1, m_columns[c].type, true);
+                byId.insert(query.int64(0), row);
             }
         } catch (const std::exception& e) {
             fail(e);

@@ -218,16 +218,33 @@ private slots:
         QCOMPARE(walked.size(), 2000);
         QCOMPARE(QSet<QString>(walked.cbegin(), walked.cend()).size(), 2000);
         QCOMPARE(walked.at(9), QStringLiteral("r10"));
+        // A row added to a set not yet read to its end comes once, at the end.
+        RecordSet adding(m_db->db());
+        QVERIFY(adding.open("select * from Bill order by No"));
+        QVERIFY(!adding.allRowsKnown());
+        QVERIFY(adding.addNew());
+        QVERIFY(adding.setValue("No", 3));
+        QVERIFY(adding.setValue("Name", QStringLiteral("新")));
+        QVERIFY(adding.update());
+        QCOMPARE(adding.recordCount(), 2001);
+        QCOMPARE(adding.indexOfRowid(m_db->scalar("SELECT rowid FROM Bill WHERE Name = '新'").toLongLong()), 2000);
+        QVERIFY(adding.moveToIndex(2));
+        QVERIFY(adding.setValue("No", 1999));
+        QVERIFY(adding.update());
+        QStringList again;
+        for (adding.moveFirst(); !adding.eof(); adding.moveNext())
+            again << adding.value("Name").toString();
+        QCOMPARE(QSet<QString>(again.cbegin(), again.cend()).size(), 2001);
         // A model over the set holds what the set knows and more as it is fetched.
         RecordSet fresh(m_db->db());
         QVERIFY(fresh.open("select * from Bill order by No desc"));
         RecordSetModel model;
         model.setRecordSet(&fresh);
         QCOMPARE(model.rowCount(), fresh.rowsKnown());
-        QVERIFY(model.rowCount() < 2000);
+        QVERIFY(model.rowCount() < 2001);
         while (model.canFetchMore({}))
             model.fetchMore({});
-        QCOMPARE(model.rowCount(), 2000);
+        QCOMPARE(model.rowCount(), 2001);
         QCOMPARE(model.data(model.index(0, fresh.fieldIndex("Name"))).toString(), QStringLiteral("r2000"));
     }
 

@@ -35,7 +35,7 @@ public:
     // Makes the model hold every row up to this one (or up to the last, when there are fewer).
     void showUpTo(int row);
     static constexpr int kRowsAtOnce = 65536;
-    static constexpr int kFewestAtOnce = 256;
+    static constexpr int kFewestAtOnce = 4096;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

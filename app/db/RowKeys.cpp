@@ -155,8 +155,12 @@ void RowKeys::readPieces(int wanted) const
         }
         int read = 0;
         while (query.executeStep()) {
+            m_list.push_back(query.getColumn(0).getInt64());
+            // The next piece goes on from the last row of a whole one.
+            if (++read < piece)
+                continue;
             const SQLite::Column value = query.getColumn(1);
-            at.lastId = query.getColumn(0).getInt64();
+            at.lastId = m_list.back();
             at.lastType = value.getType();
             at.lastInt = at.lastType == SQLITE_INTEGER ? value.getInt64() : 0;
             at.lastReal = at.lastType == SQLITE_FLOAT ? value.getDouble() : 0;
@@ -164,8 +168,6 @@ void RowKeys::readPieces(int wanted) const
                                ? std::string(static_cast<const char*>(value.getBlob()), size_t(value.getBytes()))
                                : std::string();
             at.started = true;
-            m_list.push_back(at.lastId);
-            ++read;
         }
         if (read < piece) {
             // This phase is read to its end: nulls come after the values in a falling order and

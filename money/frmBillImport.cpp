@@ -1,6 +1,7 @@
 #include "frmBillImport.h"
 
 #include "BillClassRules.h"
+#include "CloseGuard.h"
 #include "ControlMakers.h"
 #include "CurrencyValue.h"
 #include "Database.h"
@@ -50,6 +51,7 @@ void BillEntryModel::setEntries(QList<BillStore::Entry> entries)
     beginResetModel();
     m_entries = std::move(entries);
     m_chosenByUser = QList<bool>(m_entries.size(), false);
+    m_changedByUser = false;
     endResetModel();
     emit takenChanged();
 }
@@ -133,6 +135,7 @@ bool BillEntryModel::setData(const QModelIndex& index, const QVariant& value, in
         if (entry.status == BillStore::Status::Imported || entry.status == BillStore::Status::RepeatedInFile)
             return false;
         entry.take = value.toInt() == Qt::Checked;
+        m_changedByUser = true;
         emit dataChanged(index, index);
         emit takenChanged();
         return true;
@@ -140,6 +143,7 @@ bool BillEntryModel::setData(const QModelIndex& index, const QVariant& value, in
     if (index.column() == Class && role == Qt::EditRole && BillClassRules::classWords().contains(value.toString())) {
         entry.cls = value.toString();
         m_chosenByUser[index.row()] = true;
+        m_changedByUser = true;
         emit dataChanged(index, index);
         return true;
     }
@@ -206,6 +210,10 @@ frmBillImport::frmBillImport(const QString& fileName, BillFile::Result file, QWi
 
     m_model->setEntries(BillStore(*Database::current()).prepare(m_file));
     grdRows->resizeColumnsToContents();
+    // With nothing ticked there is nothing to import, and so nothing to ask.
+    new CloseGuard(
+        this, [this] { return !m_stored && m_model->changedByUser() && cmdImport->isEnabled(); },
+        [this] { cmdImport_Click(); }, [] {});
 }
 
 void frmBillImport::showTotals()
@@ -253,6 +261,7 @@ void frmBillImport::cmdImport_Click()
         msgBox(tr("账单未能导入,当天费用没有改动,请检查后再试!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
+    m_stored = true;
     m_imported = stored.added;
     notice(tr("已导入%1笔交易.").arg(stored.added));
     accept();

@@ -22,6 +22,8 @@ public:
     const QList<BillStore::Entry>& entries() const { return m_entries; }
     // Classes the rules give again, where the user has not chosen one.
     void reclass(const class BillClassRules& rules);
+    // Whether the user has ticked, unticked or classed a row since the entries were set.
+    bool changedByUser() const { return m_changedByUser; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,11 +38,13 @@ signals:
 private:
     QList<BillStore::Entry> m_entries;
     QList<bool> m_chosenByUser;
+    bool m_changedByUser = false;
 };
 
 // 导入账单: what a bill file will add to the ledger, what it leaves out and why, and the totals
 // beside the file's own summary, before anything is stored; 导入 stores the ticked rows in one
-// unit of work.
+// unit of work. Closing it after the user has ticked or classed rows asks first, as any window
+// holding an unsaved entry does: 是 imports, 否 drops the changes, 取消 stays.
 class frmBillImport : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +63,7 @@ private:
     BillFile::Result m_file;
     BillEntryModel* m_model;
     int m_imported = 0;
+    bool m_stored = false;
 
     QLabel* lblFile;
     QLabel* lblSummary;

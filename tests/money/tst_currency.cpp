@@ -97,6 +97,44 @@ private slots:
         QVERIFY(!appState().MonthFeeDone);
     }
 
+    // Closing the preview after ticking or classing rows asks, as any unsaved entry does: 取消
+    // stays, 否 drops the changes and stores nothing, 是 imports. Untouched, it closes at once.
+    void billImportAsksBeforeDroppingChanges()
+    {
+        FakePlatform desktop;
+        desktop.openAnswer = QStringLiteral(QB_MONEY_TESTDATA "/wechat.csv");
+        open();
+        for (const MsgAnswer last : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
+            click("cmdImport");
+            frmBillImport* preview = importPreview();
+            QVERIFY(preview);
+            const int asked = int(m_boxes->shown().size());
+            BillEntryModel* rows = preview->model();
+            QVERIFY(rows->setData(rows->index(0, BillEntryModel::Class), QStringLiteral("其他类"), Qt::EditRole));
+            m_boxes->answer(last);
+            if (last == MsgAnswer::Yes)
+                m_boxes->answer(MsgAnswer::Ok);
+            QTest::mouseClick(childOf<QPushButton>(preview, "cmdCancel"), Qt::LeftButton);
+            QCOMPARE(m_boxes->shown().at(asked).request.text, CloseGuard::questionText());
+            if (last == MsgAnswer::Cancel) {
+                QVERIFY(importPreview() == preview);
+                QCOMPARE(rows->entries().at(0).cls, QStringLiteral("其他类"));
+                m_boxes->answer(MsgAnswer::No);
+                preview->close();
+            }
+            QTRY_VERIFY(!importPreview());
+            QCOMPARE(m_db->scalar("SELECT count(*) FROM Curency").toInt(), last == MsgAnswer::Yes ? 5 : 0);
+        }
+        QCOMPARE(m_db->scalar("SELECT Class FROM Curency WHERE No = 1").toString(), QStringLiteral("其他类"));
+        // The same file again: every row imported already, nothing to change, nothing asked.
+        click("cmdImport");
+        const int asked = int(m_boxes->shown().size());
+        QVERIFY(importPreview());
+        importPreview()->close();
+        QTRY_VERIFY(!importPreview());
+        QCOMPARE(int(m_boxes->shown().size()), asked);
+    }
+
     void billImportRefusesOtherFiles()
     {
         FakePlatform desktop;

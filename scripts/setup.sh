@@ -32,3 +32,11 @@ qb_build() {
     # Targets named build only those (and what they need); none builds everything.
     cmake --build "$QB_BUILD" -j "$(nproc)" ${1:+--target} "$@"
 }
+
+# Every C++ file the project keeps, rewritten by clang-format; with "check", only checked, failing
+# on any that is not formatted. The one list for CI and the build's format targets.
+qb_format() {
+    local mode=(-i)
+    [[ "${1:-}" == check ]] && mode=(--dry-run --Werror)
+    (cd "$QB_ROOT" && git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format "${mode[@]}")
+}

@@ -112,7 +112,9 @@ void RowKeys::readPieces(int wanted) const
     SQLite::Database& db = m_db.connection();
     Pieces& at = m_pieces;
     while (!at.done && int(m_list.size()) < wanted) {
-        const int piece = std::max(wanted - int(m_list.size()), kPage);
+        // Each piece at least as long as the list already read: a walk through the whole set
+        // asks few pieces, even where the engine must sort the rows for each.
+        const int piece = std::max({wanted - int(m_list.size()), kPage, int(m_list.size())});
         QStringList terms;
         if (!at.condition.isEmpty())
             terms << u'(' + at.condition + u')';

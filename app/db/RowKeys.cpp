@@ -62,11 +62,8 @@ void RowKeys::open(const QString& table, const QString& clauses)
     // Ties keep the order of entry.
     m_order =
         bare.contains(orderBy) ? clauses + QStringLiteral(", rowid") : clauses + QStringLiteral(" ORDER BY rowid");
-    if (openInPieces(table, clauses))
-        return;
-    SQLite::Statement keys(db, QStringLiteral("SELECT rowid FROM %1 %2").arg(m_table, m_order).toStdString());
-    while (keys.executeStep())
-        m_list.push_back(keys.getColumn(0).getInt64());
+    if (!openInPieces(table, clauses))
+        readRest();
 }
 
 bool RowKeys::openInPieces(const QString& table, const QString& clauses)
@@ -192,7 +189,7 @@ void RowKeys::knowUpTo(int count) const
         // Rows written since the last piece may have moved past the place it goes on from:
         // the rest is then read in one go, each row once.
         if (m_db.connection().getTotalChanges() != m_pieces.changes)
-            readRestAfterChanges();
+            readRest();
         else
             readPieces(count);
     } catch (const std::exception&) {
@@ -201,14 +198,14 @@ void RowKeys::knowUpTo(int count) const
     }
 }
 
-void RowKeys::readRestAfterChanges() const
+void RowKeys::readRest() const
 {
     std::unordered_set<qint64> held(m_list.cbegin(), m_list.cend());
     SQLite::Statement keys(m_db.connection(),
                            QStringLiteral("SELECT rowid FROM %1 %2").arg(m_table, m_order).toStdString());
     while (keys.executeStep()) {
         const qint64 id = keys.getColumn(0).getInt64();
-        if (!held.count(id))
+        if (held.empty() || !held.count(id))
             m_list.push_back(id);
     }
     m_pieces.done = true;

@@ -71,7 +71,9 @@ private:
 
     bool openInPieces(const QString& table, const QString& clauses);
     void readPieces(int wanted) const;
-    void readRestAfterChanges() const;
+    // The whole list in the set's order, less the ids already held: the list at open, and the
+    // rest of a list in pieces after rows were written.
+    void readRest() const;
     void readAll() const { knowUpTo(std::numeric_limits<int>::max()); }
     QString storedCondition() const;
     const std::vector<qint64>& page(int number) const;

@@ -62,11 +62,12 @@ void RowKeys::open(const QString& table, const QString& clauses)
     // Ties keep the order of entry.
     m_order =
         bare.contains(orderBy) ? clauses + QStringLiteral(", rowid") : clauses + QStringLiteral(" ORDER BY rowid");
-    if (!openInPieces(table, clauses))
+    if (!openInPieces(table, clauses, bare, condition))
         readRest();
 }
 
-bool RowKeys::openInPieces(const QString& table, const QString& clauses)
+bool RowKeys::openInPieces(const QString& table, const QString& clauses, const QString& bare,
+                           const QRegularExpressionMatch& condition)
 {
     // "[where …] order by Column [asc|desc]", the column first in an index of the whole table.
     static const QRegularExpression lastOrderBy(QStringLiteral(R"(^(.*)\border\s+by\b)"),
@@ -74,15 +75,12 @@ bool RowKeys::openInPieces(const QString& table, const QString& clauses)
                                                     QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression oneColumn(QStringLiteral(R"(^\s*[\["]?(\w+)[\]"]?(?:\s+(asc|desc))?\s*$)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral(R"(^\s*where\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QString bare = withoutLiterals(clauses);
     const auto split = lastOrderBy.match(bare);
     if (!split.hasMatch())
         return false;
     // The blanked text has the clauses' positions; a quoted column name is read from the clauses.
     const auto sort = oneColumn.match(clauses.mid(split.capturedEnd()));
     const QString head = clauses.left(split.capturedEnd(1));
-    const auto condition = where.match(withoutLiterals(head));
     if (!sort.hasMatch() || (!head.trimmed().isEmpty() && !condition.hasMatch()))
         return false;
     SQLite::Database& db = m_db.connection();

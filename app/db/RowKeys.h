@@ -2,6 +2,7 @@
 
 #include "PageCache.h"
 
+#include <QRegularExpressionMatch>
 #include <QString>
 #include <QVariant>
 #include <limits>
@@ -69,7 +70,9 @@ private:
         bool done = true;
     };
 
-    bool openInPieces(const QString& table, const QString& clauses);
+    // `bare` is the clauses with their literals blanked, `condition` its leading "where".
+    bool openInPieces(const QString& table, const QString& clauses, const QString& bare,
+                      const QRegularExpressionMatch& condition);
     void readPieces(int wanted) const;
     // The whole list in the set's order, less the ids already held: the list at open, and the
     // rest of a list in pieces after rows were written.

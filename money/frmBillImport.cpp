@@ -210,9 +210,10 @@ frmBillImport::frmBillImport(const QString& fileName, BillFile::Result file, QWi
 
     m_model->setEntries(BillStore(*Database::current()).prepare(m_file));
     grdRows->resizeColumnsToContents();
-    // With nothing ticked there is nothing to import, and so nothing to ask.
+    // With nothing ticked there is nothing to import, and so nothing to ask; once imported, the
+    // dialog is accepted and nothing is pending.
     new CloseGuard(
-        this, [this] { return !m_stored && m_model->changedByUser() && cmdImport->isEnabled(); },
+        this, [this] { return result() != Accepted && m_model->changedByUser() && cmdImport->isEnabled(); },
         [this] { cmdImport_Click(); }, [] {});
 }
 
@@ -261,7 +262,6 @@ void frmBillImport::cmdImport_Click()
         msgBox(tr("账单未能导入,当天费用没有改动,请检查后再试!"), MsgButtons::Ok, MsgIcon::Stop, kTitleNotice);
         return;
     }
-    m_stored = true;
     m_imported = stored.added;
     notice(tr("已导入%1笔交易.").arg(stored.added));
     accept();

@@ -63,7 +63,6 @@ private:
     BillFile::Result m_file;
     BillEntryModel* m_model;
     int m_imported = 0;
-    bool m_stored = false;
 
     QLabel* lblFile;
     QLabel* lblSummary;
